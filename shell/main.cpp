@@ -1,0 +1,26 @@
+// The entry point: the real terminal behind the console, then the program.
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/terminal.h"
+#include "shell/main_menu.h"
+#include "shell/working_set.h"
+
+int main() {
+    switch (terminal::open()) {
+    case terminal::OpenStatus::ok: break;
+    case terminal::OpenStatus::notATerminal:
+        std::fputs("meridun: standard input and output must be a terminal\n", stderr);
+        return 2;
+    case terminal::OpenStatus::failed:
+        std::fputs("meridun: the terminal cannot be set up\n", stderr);
+        return 2;
+    }
+    static meridun::WorkingSet ws;
+    terminal::TerminalKeys keys;
+    console::setKeySource(&keys);
+    const int status = meridun::runProgram(ws);
+    console::setKeySource(nullptr);
+    terminal::close();
+    return status;
+}

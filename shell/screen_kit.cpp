@@ -1,0 +1,114 @@
+#include "shell/screen_kit.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+
+namespace meridun {
+
+namespace {
+
+// Code page 437 double-line box characters.
+constexpr char horizontalBar = static_cast<char>(205);
+constexpr char verticalBar = static_cast<char>(186);
+constexpr char topLeft = static_cast<char>(201);
+constexpr char topRight = static_cast<char>(187);
+constexpr char bottomLeft = static_cast<char>(200);
+constexpr char bottomRight = static_cast<char>(188);
+
+constexpr int enterKey = 13;
+constexpr int backspaceKey = 8;
+constexpr int extendedKey = 0;
+constexpr int leftArrow = 75;
+
+void writeCharAt(int16_t column, int16_t row, char glyph) {
+    const char text[] = {glyph, '\0'};
+    console::moveCursor(column, row);
+    console::writeText(text);
+}
+
+}  // namespace
+
+int16_t drawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    for (int16_t column = left + 1; column <= right - 1; ++column) {
+        writeCharAt(column, top, horizontalBar);
+        writeCharAt(column, bottom, horizontalBar);
+    }
+    for (int16_t row = top + 1; row <= bottom - 1; ++row) {
+        writeCharAt(left, row, verticalBar);
+        writeCharAt(right, row, verticalBar);
+    }
+    writeCharAt(left, top, topLeft);
+    writeCharAt(right, top, topRight);
+    writeCharAt(left, bottom, bottomLeft);
+    writeCharAt(right, bottom, bottomRight);
+    return 0;
+}
+
+int16_t readLine(WorkingSet& ws) {
+    char* buffer = ws.inputBuffer;
+    std::memset(buffer, inputFiller, inputBufferSize);
+    buffer[0] = maxLineLength + 1;
+
+    // While editing: byte 0 the capacity plus one, byte 1 the count, text from byte 2.
+    int16_t count = 0;
+    const int16_t capacity = static_cast<int16_t>(buffer[0] - 1);
+    for (;;) {
+        int code = console::readKey();
+        if (code == enterKey) break;
+        if (code == extendedKey) {
+            if (console::readKey() != leftArrow) continue;  // only Left arrow edits
+            code = backspaceKey;
+        }
+        if (code == backspaceKey) {
+            if (count > 0) {
+                --count;
+                console::writeText("\b \b");
+            }
+            continue;
+        }
+        if (count < capacity) {
+            buffer[2 + count] = static_cast<char>(code);
+            ++count;
+            console::writeGlyph(static_cast<uint8_t>(code));
+        }
+    }
+    buffer[1] = static_cast<char>(count);
+    buffer[2 + count] = '\0';
+
+    if (count == 0) {
+        console::setCursorShape(console::CursorShape::hidden);
+        return 1;
+    }
+    // Text to the front, then the filler after it; a 39- or 40-character line
+    // reaches byte 39, where the filler would cut it.
+    for (int i = 0; i <= maxLineLength; ++i) buffer[i] = buffer[i + 2];
+    if (count < 39) buffer[39] = inputFiller;
+    return 0;
+}
+
+void setUpTextScreen(const WorkingSet& ws) {
+    console::setRegion(1, 1, console::screenColumns, console::screenRows);
+    console::setBackground(ws.colorScheme.background);
+    console::setTextColor(ws.colorScheme.outline);
+    console::setCursorShape(console::CursorShape::hidden);
+    console::clearRegion();
+    drawFrame(1, 1, 80, 24);
+}
+
+void clearArea(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    console::setRegion(left, top, right, bottom);
+    console::clearRegion();
+    console::setRegion(1, 1, console::screenColumns, console::screenRows);
+}
+
+void showStatus(int16_t color, const char* text) {
+    console::moveCursor(1, statusRow);
+    console::clearToEndOfLine();
+    console::setTextColor(color);
+    console::writeText(text);
+}
+
+void waitForKey() { console::readKey(); }
+
+}  // namespace meridun

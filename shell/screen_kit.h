@@ -1,0 +1,35 @@
+// The pieces every screen is built from: the frame, the status line, line
+// input into the shared buffer and the text screen set-up.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/working_set.h"
+
+namespace meridun {
+
+inline constexpr int16_t statusRow = 25;
+inline constexpr char inputFiller = '\'';
+inline constexpr int16_t maxLineLength = 40;
+
+// A double-line box in the current colours, positions in the current region.
+int16_t drawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom);
+
+// Reads one edited line into ws.inputBuffer. Returns 1 for Enter on an empty
+// line, the cancel of every dialogue, and 0 with the text at the buffer's start.
+int16_t readLine(WorkingSet& ws);
+
+// Background, outline colour, hidden cursor, cleared screen and its frame:
+// how the text screen is built at start-up and after every graph.
+void setUpTextScreen(const WorkingSet& ws);
+
+// Clears a rectangle of the screen and leaves the whole screen as the region.
+void clearArea(int16_t left, int16_t top, int16_t right, int16_t bottom);
+
+// Writes text at column 1 of the status line, cleared first, in a colour.
+void showStatus(int16_t color, const char* text);
+
+// A wait for any key; the code is of no interest.
+void waitForKey();
+
+}  // namespace meridun

@@ -1,0 +1,143 @@
+#include "shell/screen_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "shell/text_convert.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/harness/screen_dump.h"
+
+namespace {
+
+using harness::enter;
+using harness::rowText;
+using namespace std::string_literals;
+
+class ScreenKitTest : public ::testing::Test {
+protected:
+    harness::ConsoleUnderTest console_;
+    meridun::WorkingSet ws_;
+    void SetUp() override { meridun::setStartUpValues(ws_); }
+
+    // Types at a prompt on row 25, as a dialogue does.
+    int16_t typeLine() {
+        console::moveCursor(1, 25);
+        console::writeText("Enter value > ");
+        console::setCursorShape(console::CursorShape::normal);
+        return meridun::readLine(ws_);
+    }
+    std::string typedText() const { return ws_.inputBuffer; }
+    std::string statusText() const { return rowText(25); }
+};
+
+TEST_F(ScreenKitTest, FrameCornersAndEdges) {
+    meridun::drawFrame(1, 1, 80, 24);
+    std::string top = "╔", bottom = "╚";
+    for (int i = 0; i < 78; ++i) top += "═", bottom += "═";
+    top += "╗", bottom += "╝";
+    EXPECT_EQ(rowText(1), top);
+    EXPECT_EQ(rowText(24), bottom);
+    for (int row = 2; row <= 23; ++row) EXPECT_EQ(rowText(row), "║" + std::string(78, ' ') + "║") << row;
+    EXPECT_EQ(rowText(25), std::string(80, ' '));
+}
+
+TEST_F(ScreenKitTest, BackspaceRemovesTheLastCharacter) {
+    console_.keys.type("12\b5\r");
+    EXPECT_EQ(typeLine(), 0);
+    EXPECT_EQ(std::memcmp(ws_.inputBuffer, "15\0", 3), 0);
+    EXPECT_EQ(statusText().substr(0, 17), "Enter value > 15 ");
+    EXPECT_EQ(meridun::textToInteger(ws_.inputBuffer), 15);
+    // The filler follows the text up to byte 39.
+    EXPECT_EQ(std::string(ws_.inputBuffer + 3, 37), std::string(37, '\''));
+}
+
+TEST_F(ScreenKitTest, FortyFiveCharactersKeepTheFirstForty) {
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHI";
+    console::moveCursor(1, 10);
+    console_.keys.type(typed + "\r");
+    EXPECT_EQ(meridun::readLine(ws_), 0);
+    EXPECT_EQ(typedText(), typed.substr(0, 40));
+    EXPECT_EQ(rowText(10), typed.substr(0, 40) + std::string(40, ' '));
+}
+
+TEST_F(ScreenKitTest, ThirtyNineAndFortyCharacterLinesKeepTheirWholeText) {
+    for (int length : {38, 39, 40}) {
+        const std::string typed(static_cast<std::size_t>(length), 'x');
+        console_.keys.type(typed + "\r");
+        ASSERT_EQ(meridun::readLine(ws_), 0);
+        EXPECT_EQ(typedText(), typed) << length;
+    }
+}
+
+TEST_F(ScreenKitTest, EnterAloneCancels) {
+    console::setCursorShape(console::CursorShape::normal);
+    console_.keys.type("\r");
+    EXPECT_EQ(meridun::readLine(ws_), 1);
+    EXPECT_EQ(ws_.inputBuffer[0], 41);
+    EXPECT_EQ(ws_.inputBuffer[1], 0);
+    EXPECT_EQ(ws_.inputBuffer[2], 0);
+    EXPECT_EQ(ws_.inputBuffer[3], '\'');
+    EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
+}
+
+TEST_F(ScreenKitTest, EscapeIsACharacter) {
+    console_.keys.code(harness::escape).code(enter);
+    EXPECT_EQ(typeLine(), 0);
+    EXPECT_EQ(typedText(), "\x1b");
+    EXPECT_EQ(meridun::textToInteger(ws_.inputBuffer), 0);
+    EXPECT_EQ(harness::glyphAt(15, 25), 27);  // echoed as its glyph, not acted on
+    EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::normal);
+}
+
+TEST_F(ScreenKitTest, OnlyLeftArrowEditsAmongExtendedKeys) {
+    console_.keys.type("123")
+        .extended(harness::pc::left)
+        .extended(harness::pc::right)
+        .extended(harness::pc::home)
+        .extended(harness::pc::f1)
+        .extended(harness::pc::del)
+        .type("9\r");
+    EXPECT_EQ(typeLine(), 0);
+    EXPECT_EQ(typedText(), "129");
+    EXPECT_EQ(statusText().substr(0, 18), "Enter value > 129 ");
+}
+
+TEST_F(ScreenKitTest, BackspaceOnAnEmptyLineDoesNothing) {
+    console_.keys.type("\b\b7\r");
+    EXPECT_EQ(typeLine(), 0);
+    EXPECT_EQ(typedText(), "7");
+    EXPECT_EQ(statusText().substr(0, 16), "Enter value > 7 ");
+}
+
+TEST_F(ScreenKitTest, ALineOfSpacesIsNotEmpty) {
+    console_.keys.type("   \r");
+    EXPECT_EQ(typeLine(), 0);
+    EXPECT_EQ(meridun::textToReal(ws_.inputBuffer), 0.0);
+}
+
+TEST_F(ScreenKitTest, TextScreenSetUp) {
+    console::writeText("left over");
+    console::setRegion(5, 5, 10, 10);
+    meridun::setUpTextScreen(ws_);
+    const console::Region& r = console::current().region;
+    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{1, 1, 80, 25}));
+    EXPECT_EQ(harness::textAt(1, 1, 3), "╔══");
+    EXPECT_EQ(rowText(13), "║" + std::string(78, ' ') + "║");
+    EXPECT_EQ(harness::attributeAt(1, 1), console::makeAttribute(14, 1));
+    EXPECT_EQ(harness::attributeAt(40, 25), console::makeAttribute(14, 1));
+    EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
+}
+
+TEST_F(ScreenKitTest, StatusLineIsClearedAndWrittenInItsColour) {
+    console::moveCursor(1, 25);
+    console::writeText("a much longer text that was there before");
+    meridun::showStatus(15, "Done...");
+    EXPECT_EQ(statusText(), "Done..." + std::string(73, ' '));
+    EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 0));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The one program-wide state. Every menu, dialogue and calculation reads and
+// writes these fields directly; nothing else survives between operations.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace meridun {
+
+inline constexpr int maxCurvePoints = 20;
+
+// The curve exactly as the user typed it, for curveStages stages at curveRpm.
+// Every user converts it to the current stages and speed; it is never changed.
+struct PumpCurve {
+    int16_t pointCount = 0;
+    double head[maxCurvePoints] = {};  // feet; H1 is element 0
+    double flow[maxCurvePoints] = {};  // GPM
+    int16_t curveStages = 0;
+    double curveRpm = 0.0;
+};
+
+struct WellData {
+    double specificCapacity = 0.0;    // GPM per foot of drawdown
+    double standingWaterLevel = 0.0;  // feet
+    double outletPressure = 0.0;      // psi
+};
+
+// H(Q) = c1 + c2 Q + c3 Q^2 + c4 Q^3 at the current stages and speed.
+struct CurveFit {
+    double c1 = 0.0;
+    double c2 = 0.0;
+    double c3 = 0.0;
+    double c4 = 0.0;
+};
+
+struct Results {
+    double flowRate = 0.0;            // GPM
+    double pumpingWaterLevel = 0.0;   // feet
+    double maxHydraulicHp = 0.0;      // hundredths of the best horsepower
+    double bestEfficiencyFlow = 0.0;  // GPM
+};
+
+inline constexpr int scanDivisionsSize = 40;  // 39 characters and a terminator
+
+struct CalcSettings {
+    double accuracy = 0.0;
+    int16_t iterationLimit = 0;
+    char scanDivisions[scanDivisionsSize] = {};
+};
+
+// Colour numbers of the 16-colour text palette; text colours may carry +128
+// for blinking, backgrounds use only 0 to 7.
+struct ColorScheme {
+    int16_t background = 0;
+    int16_t outline = 0;
+    int16_t foreground = 0;
+    int16_t messageColor = 0;
+    int16_t graphColor = 0;
+    int16_t alarmColor = 0;
+};
+
+// Two count bytes while editing, 40 characters and a terminator.
+inline constexpr int inputBufferSize = 43;
+
+struct WorkingSet {
+    PumpCurve pumpCurve;
+    WellData wellData;
+    CurveFit curveFit;
+    Results results;
+    CalcSettings calcSettings;
+    ColorScheme colorScheme;
+
+    int16_t stages = 0;  // stages now assumed
+    double rpm = 0.0;    // motor speed now assumed
+
+    int16_t curveMissing = 0;
+    int16_t wellDataMissing = 0;
+    int16_t graphicsOff = 0;
+
+    char inputBuffer[inputBufferSize] = {};
+    std::FILE* dataFile = nullptr;  // open only inside one file operation
+};
+
+// The values every run starts from, before the settings file is read.
+void setStartUpValues(WorkingSet& ws);
+
+}  // namespace meridun

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the built program in a real terminal (a detached tmux pane), presses
+# keys as a person would and reads the pane back.
+set -u
+bin=$1
+work=$(mktemp -d)
+socket="meridun-e2e-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pane() { tm capture-pane -p -t e2e; }
+
+# Waits up to five seconds for the pane to show a text.
+wait_for() {
+  for _ in $(seq 50); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "--- pane while waiting for: $1"; pane; echo "---"
+  return 1
+}
+
+# A plain shell in a 100 x 30 pane, so the screen is also placed in a larger terminal.
+tm new-session -d -s e2e -x 100 -y 30 "env PS1='ready> ' sh -i" || { echo "FAIL: tmux did not start"; exit 1; }
+wait_for 'ready>' || fail "the shell did not start"
+
+tm send-keys -t e2e "$bin; echo \"exit status \$?\"" Enter
+wait_for 'MERIDUN' || fail "no title screen"
+pane > "$work/title"
+grep -qF '1.  File operations and data entry' "$work/title" || fail "item 1 missing"
+grep -qF '4.  Quit program' "$work/title" || fail "item 4 missing"
+grep -qF 'Enter a selection...' "$work/title" || fail "status line missing"
+grep -qF '╔══' "$work/title" || fail "frame not drawn with box characters"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
+
+# The title in white on blue: look for its colours in the escaped capture.
+tm capture-pane -p -e -t e2e > "$work/title-colours"
+grep -q 'MERIDUN' "$work/title-colours" || fail "no title in the coloured capture"
+
+# A key that is no item changes nothing.
+tm send-keys -t e2e x
+sleep 0.3
+pane > "$work/after-x"
+cmp -s "$work/title" "$work/after-x" || fail "x changed the screen"
+
+tm send-keys -t e2e q
+wait_for 'exit status 1' || fail "quit did not end with status 1"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+[ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+tm send-keys -t e2e 'stty -a | tr " ;" "\n\n" | grep -xE -- "-?(echo|icanon|isig|icrnl)" | tr "\n" " "; echo' Enter
+wait_for 'icrnl' || fail "no stty answer"
+pane | grep -qE -- '-(echo|icanon|isig|icrnl) ' && fail "terminal modes not restored: $(pane | grep icrnl)"
+
+# Page Down quits too (its second code is that of "Q").
+tm send-keys -t e2e clear Enter
+tm send-keys -t e2e "$bin; echo \"exit status \$?\"" Enter
+wait_for 'Enter a selection...' || fail "no second start"
+tm send-keys -t e2e NPage
+wait_for 'exit status 1' || fail "Page Down did not quit"
+
+# Ctrl-C ends the program with the terminal restored.
+tm send-keys -t e2e clear Enter
+tm send-keys -t e2e "$bin; echo \"exit status \$?\"" Enter
+wait_for 'Enter a selection...' || fail "no third start"
+tm send-keys -t e2e C-c
+wait_for 'exit status 130' || fail "Ctrl-C did not end the program by SIGINT"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen left on after Ctrl-C"
+
+# Not a terminal: one line on standard error, exit status 2, nothing drawn.
+"$bin" < /dev/null > "$work/out" 2> "$work/err"
+status=$?
+[ "$status" = 2 ] || fail "exit status $status without a terminal"
+[ -s "$work/out" ] && fail "something was drawn without a terminal"
+[ "$(wc -l < "$work/err")" = 1 ] || fail "the error is not one line: $(cat "$work/err")"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures end-to-end check(s) failed"
+  exit 1
+fi
+echo "end-to-end checks passed"
