@@ -60,11 +60,14 @@ wait_for 'Enter a selection...' || fail "no second start"
 tm send-keys -t e2e NPage
 wait_for 'exit status 1' || fail "Page Down did not quit"
 
-# Ctrl-C ends the program with the terminal restored.
+# Ctrl-C ends the program with the terminal restored. A shell drops the rest
+# of a command line whose program died of a signal, so ask for the status apart.
 tm send-keys -t e2e clear Enter
-tm send-keys -t e2e "$bin; echo \"exit status \$?\"" Enter
+tm send-keys -t e2e "$bin" Enter
 wait_for 'Enter a selection...' || fail "no third start"
 tm send-keys -t e2e C-c
+sleep 0.3
+tm send-keys -t e2e 'echo "exit status $?"' Enter
 wait_for 'exit status 130' || fail "Ctrl-C did not end the program by SIGINT"
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen left on after Ctrl-C"
 

@@ -1,0 +1,102 @@
+#include "engine/operating_point.h"
+
+#include <cmath>
+
+#include "engine/curve_fit.h"
+#include "engine/hp_scan.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr int16_t flagRaised = 1;
+constexpr double startFlowGpm = 1.0;
+// The bracket reaches a quarter of the curve's length past its end.
+constexpr double bracketOverrun = 0.25;
+// The bisection's error starts above the tolerance so that its loop starts.
+constexpr double startErrorFactor = 1.1;
+constexpr double percent = 100.0;
+
+}  // namespace
+
+double totalDynamicHead(const WellData& well, double flowGpm) {
+    // Outlet pressure in feet, plus the standing level, plus the drawdown.
+    return well.outletPressure * feetPerPsi + well.standingWaterLevel + flowGpm / well.specificCapacity;
+}
+
+double usableAccuracy(double accuracy) {
+    // Only a hand-edited settings file brings one that is no positive number.
+    return accuracy > 0.0 ? accuracy : smallestAccuracy;
+}
+
+double solveFlowForHead(const WorkingSet& ws, double targetHead) {
+    const PumpCurve& curve = ws.pumpCurve;
+    const CurveFit& fit = ws.curveFit;
+    const double endFlowGpm = curve.flow[lastPointIndex(curve)];
+    double lowGpm = 0.0;
+    // 1.25 times the end of the curve at the current speed, as two terms.
+    double highGpm = endFlowGpm * ws.rpm / curve.curveRpm + endFlowGpm * bracketOverrun * ws.rpm / curve.curveRpm;
+    const double tolerancePercent = usableAccuracy(ws.calcSettings.accuracy);
+    double errorPercent = startErrorFactor * tolerancePercent;
+    int passes = 0;
+    // Returned as it is only when the pass limit allows no pass at all.
+    double middleGpm = (lowGpm + highGpm) / 2.0;
+
+    while (errorPercent > tolerancePercent && passes < ws.calcSettings.iterationLimit) {
+        middleGpm = (lowGpm + highGpm) / 2.0;
+        ++passes;
+        // Half-width of the bracket relative to its middle, in percent, before
+        // this pass narrows it.
+        if (middleGpm != 0.0) errorPercent = std::fabs((highGpm - lowGpm) / middleGpm / 2.0) * percent;
+        // Sign of the head error at the lower end times that at the middle.
+        const double product = (evalHead(fit, lowGpm) - targetHead) * (evalHead(fit, middleGpm) - targetHead);
+        if (product < 0.0) {
+            highGpm = middleGpm;
+        } else if (product > 0.0) {
+            lowGpm = middleGpm;
+        } else if (product == 0.0) {
+            errorPercent = 0.0;  // the middle is exactly on the target head
+        }
+    }
+    return middleGpm;
+}
+
+CalcOutcome solveOperatingPoint(WorkingSet& ws) {
+    if (ws.curveMissing == flagRaised || ws.wellDataMissing == flagRaised) return CalcOutcome::dataIncomplete;
+    // Tested after the fit, so the fit stands even when only the well is bad.
+    if (fitPumpCurve(ws) != fitDone || ws.wellData.specificCapacity == 0.0) return CalcOutcome::badData;
+    scanHydraulicHp(ws);
+
+    const WellData& well = ws.wellData;
+    Results& results = ws.results;
+    const double tolerance = usableAccuracy(ws.calcSettings.accuracy);
+    results.flowRate = startFlowGpm;
+    double previousFlowGpm = startFlowGpm;
+    double change = 1.0;
+    int iterations = 0;
+    // At least one iteration: at an accuracy of 1 the first test would fail and
+    // leave the starting flow as the answer.
+    do {
+        // Demand at the flow of the iteration before.
+        const double demandFeet = totalDynamicHead(well, results.flowRate);
+        // Shut-off head at the current stages and speed must exceed the demand.
+        if (!(evalHead(ws.curveFit, 0.0) > demandFeet)) {
+            ws.stages = static_cast<int16_t>(ws.stages + 1);
+            return CalcOutcome::tooFewStages;
+        }
+        // Flow at which the pump delivers that demand.
+        results.flowRate = solveFlowForHead(ws, demandFeet);
+        // Relative change of the flow.
+        change = std::fabs(1.0 - previousFlowGpm / results.flowRate);
+        previousFlowGpm = results.flowRate;
+        ++iterations;
+    } while (change > tolerance && iterations < ws.calcSettings.iterationLimit);
+
+    // Water level while pumping: drawdown plus standing level.
+    results.pumpingWaterLevel = results.flowRate / well.specificCapacity + well.standingWaterLevel;
+    // Reaching the limit counts as failure even when the last pass converged.
+    if (iterations >= ws.calcSettings.iterationLimit) return CalcOutcome::notConverged;
+    return CalcOutcome::solved;
+}
+
+}  // namespace meridun

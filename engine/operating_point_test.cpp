@@ -1,0 +1,365 @@
+#include "engine/operating_point.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/curve_fit.h"
+#include "engine/engine_test_support.h"
+#include "engine/hp_scan.h"
+
+namespace meridun {
+namespace {
+
+using test::makeCase;
+using test::sameBits;
+using test::SampleCurve;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+double demand(const WellData& w, double q) { return w.outletPressure * 2.31 + w.standingWaterLevel + q / w.specificCapacity; }
+
+double slope(const CurveFit& f, double q) { return f.c2 + 2.0 * f.c3 * q + 3.0 * f.c4 * q * q; }
+
+// The working set as the fit and the scan of a calculation leave it.
+WorkingSet fittedAndScanned(WorkingSet ws) {
+    EXPECT_EQ(fitDone, fitPumpCurve(ws));
+    scanHydraulicHp(ws);
+    return ws;
+}
+
+// The outer iteration once more, without the shut-off test,
+// counting the iterations to convergence.
+struct Iterated {
+    double flowGpm;
+    int iterations;
+    bool converged;
+};
+
+Iterated iterateToConvergence(const WorkingSet& fitted, int maxIterations) {
+    double flow = 1.0;
+    double previous = 1.0;
+    double change = 1.0;
+    int count = 0;
+    while (change > fitted.calcSettings.accuracy && count < maxIterations) {
+        flow = solveFlowForHead(fitted, demand(fitted.wellData, flow));
+        change = std::fabs(1.0 - previous / flow);
+        previous = flow;
+        ++count;
+    }
+    return {flow, count, change <= fitted.calcSettings.accuracy};
+}
+
+struct RealisticCase {
+    const char* name;
+    const SampleCurve* curve;
+    WellData well;  // specificCapacity, standingWaterLevel, outletPressure
+};
+
+const RealisticCase realisticCases[] = {
+    {"shallowJet", &test::fourPointCurve, {2.0, 40.0, 10.0}},
+    {"domesticSubmersible", &test::submersibleCurve, {1.5, 120.0, 40.0}},
+    {"irrigationTurbine", &test::turbineCurve, {25.0, 60.0, 30.0}},
+    {"weakWellTurbine", &test::turbineCurve, {3.0, 20.0, 15.0}},
+};
+
+// At the returned flow the pump's head must meet the demand to within what
+// the two tolerances allow: the flow change of the last iteration (accuracy
+// as a fraction) through the drawdown, and the bisection's bracket (accuracy
+// as a percent) through the slope of the curve.
+void expectPumpMeetsDemand(const WorkingSet& ws) {
+    const double q = ws.results.flowRate;
+    const WellData& well = ws.wellData;
+    const double accuracy = ws.calcSettings.accuracy;
+    const double residual = evalHead(ws.curveFit, q) - demand(well, q);
+    const double allowed = 2.0 * accuracy * q * (1.0 / well.specificCapacity + std::fabs(slope(ws.curveFit, q)) / 100.0);
+    EXPECT_LE(std::fabs(residual), allowed + 1e-12 * demand(well, q)) << "at " << q << " GPM";
+}
+
+TEST(SolveOperatingPoint, PumpHeadMeetsTheDemandAtTheOperatingPoint) {
+    const double accuracies[] = {1e-4, 1e-7, 1e-10};
+    for (const RealisticCase& c : realisticCases) {
+        for (double accuracy : accuracies) {
+            SCOPED_TRACE(std::string(c.name) + " accuracy " + std::to_string(accuracy));
+            WorkingSet ws = makeCase(*c.curve, c.well);
+            ws.calcSettings.accuracy = accuracy;
+            ASSERT_EQ(CalcOutcome::solved, solveOperatingPoint(ws));
+            const double q = ws.results.flowRate;
+            EXPECT_GT(q, 0.0);
+            EXPECT_LT(q, curveEndFlow(ws));
+            expectPumpMeetsDemand(ws);
+            EXPECT_TRUE(sameBits(ws.results.pumpingWaterLevel, q / c.well.specificCapacity + c.well.standingWaterLevel));
+        }
+    }
+}
+
+// --- Every exit, with the whole working set compared ---
+
+struct ExitCase {
+    const char* name;
+    WorkingSet (*setUp)();
+    CalcOutcome outcome;
+    WorkingSet (*expected)(const WorkingSet& before);
+};
+
+// Earlier results that a calculation must either keep or replace.
+WorkingSet withHistory(WorkingSet ws) {
+    ws.curveFit = {999.0, -1.0, -0.5, -0.25};
+    ws.results = {77.0, 88.0, 5.5, 66.0};
+    return ws;
+}
+
+WorkingSet shallowJet() { return withHistory(makeCase(test::fourPointCurve, {2.0, 40.0, 10.0})); }
+
+const ExitCase exitCases[] = {
+    {"curveMissing",
+     [] { WorkingSet ws = shallowJet(); ws.curveMissing = 1; return ws; },
+     CalcOutcome::dataIncomplete,
+     [](const WorkingSet& before) { return before; }},
+    {"wellDataMissing",
+     [] { WorkingSet ws = shallowJet(); ws.wellDataMissing = 1; ws.pumpCurve.curveRpm = 0.0; return ws; },
+     CalcOutcome::dataIncomplete,
+     [](const WorkingSet& before) { return before; }},
+    {"curveRpmZero",
+     [] { WorkingSet ws = shallowJet(); ws.pumpCurve.curveRpm = 0.0; return ws; },
+     CalcOutcome::badData,
+     [](const WorkingSet& before) { return before; }},
+    {"rpmZeroIsSingular",
+     [] { WorkingSet ws = shallowJet(); ws.rpm = 0.0; return ws; },
+     CalcOutcome::badData,
+     [](const WorkingSet& before) { return before; }},
+    {"specificCapacityZeroKeepsTheFit",
+     [] { WorkingSet ws = shallowJet(); ws.wellData.specificCapacity = 0.0; return ws; },
+     CalcOutcome::badData,
+     [](const WorkingSet& before) {
+         WorkingSet ws = before;
+         fitPumpCurve(ws);
+         return ws;
+     }},
+    {"tooFewStagesAtTheStart",
+     [] { WorkingSet ws = shallowJet(); ws.wellData.standingWaterLevel = 200.0; return ws; },
+     CalcOutcome::tooFewStages,
+     [](const WorkingSet& before) {
+         WorkingSet ws = fittedAndScanned(before);
+         ws.results.flowRate = 1.0;
+         ws.stages = static_cast<int16_t>(before.stages + 1);
+         return ws;
+     }},
+    {"tooFewStagesInTheSecondIteration",  // the drawdown of the first flow is too much
+     [] { WorkingSet ws = shallowJet(); ws.wellData = {0.3, 0.0, 0.0}; return ws; },
+     CalcOutcome::tooFewStages,
+     [](const WorkingSet& before) {
+         WorkingSet ws = fittedAndScanned(before);
+         ws.results.flowRate = solveFlowForHead(ws, demand(ws.wellData, 1.0));
+         EXPECT_LT(demand(ws.wellData, 1.0), ws.curveFit.c1);
+         EXPECT_GE(demand(ws.wellData, ws.results.flowRate), ws.curveFit.c1);
+         ws.stages = static_cast<int16_t>(before.stages + 1);
+         return ws;
+     }},
+    {"oneIterationAllowed",
+     [] { WorkingSet ws = shallowJet(); ws.calcSettings.iterationLimit = 1; return ws; },
+     CalcOutcome::notConverged,
+     [](const WorkingSet& before) {
+         WorkingSet ws = fittedAndScanned(before);
+         ws.results.flowRate = solveFlowForHead(ws, demand(ws.wellData, 1.0));
+         ws.results.pumpingWaterLevel = ws.results.flowRate / ws.wellData.specificCapacity + ws.wellData.standingWaterLevel;
+         return ws;
+     }},
+    {"solved",
+     [] { return shallowJet(); },
+     CalcOutcome::solved,
+     [](const WorkingSet& before) {
+         WorkingSet ws = fittedAndScanned(before);
+         const Iterated it = iterateToConvergence(ws, ws.calcSettings.iterationLimit);
+         EXPECT_LT(it.iterations, ws.calcSettings.iterationLimit);
+         ws.results.flowRate = it.flowGpm;
+         ws.results.pumpingWaterLevel = it.flowGpm / ws.wellData.specificCapacity + ws.wellData.standingWaterLevel;
+         return ws;
+     }},
+    {"accuracyOneStillIterates",  // the starting flow of 1 GPM is never the answer
+     [] { WorkingSet ws = shallowJet(); ws.calcSettings.accuracy = 1.0; return ws; },
+     CalcOutcome::solved,
+     [](const WorkingSet& before) {
+         WorkingSet ws = fittedAndScanned(before);
+         ws.results.flowRate = solveFlowForHead(ws, demand(ws.wellData, 1.0));
+         ws.results.pumpingWaterLevel = ws.results.flowRate / ws.wellData.specificCapacity + ws.wellData.standingWaterLevel;
+         return ws;
+     }},
+};
+
+TEST(SolveOperatingPoint, LeavesTheWorkingSetAsEachExitRequires) {
+    for (const ExitCase& c : exitCases) {
+        SCOPED_TRACE(c.name);
+        WorkingSet ws = c.setUp();
+        const WorkingSet expected = c.expected(ws);
+        EXPECT_EQ(solveOperatingPoint(ws), c.outcome);
+        test::expectSameWorkingSet(ws, expected);
+    }
+}
+
+// A weak well converges slowly; reaching the limit on the very iteration that
+// converges still counts as not reached. The limit also bounds the passes of
+// every bisection, so the count is found with the same limit in force.
+TEST(SolveOperatingPoint, NeedingExactlyTheLimitIsNotReached) {
+    // Drawdown of 1.7 ft per GPM against a curve falling 1.9 ft per GPM.
+    const WorkingSet ws = makeCase(test::fourPointCurve, {0.6, 10.0, 5.0});
+    WorkingSet fitted = fittedAndScanned(ws);
+    // Below some 20 the passes cut the bisection short and its coarse flows
+    // repeat at once: start where the bisection runs to its tolerance.
+    int16_t limit = 30;
+    Iterated it{};
+    for (; limit < 200; ++limit) {
+        fitted.calcSettings.iterationLimit = limit;
+        it = iterateToConvergence(fitted, limit);
+        if (it.iterations == limit && it.converged) break;
+    }
+    ASSERT_LT(limit, 200);
+
+    WorkingSet atLimit = ws;
+    atLimit.calcSettings.iterationLimit = limit;
+    EXPECT_EQ(CalcOutcome::notConverged, solveOperatingPoint(atLimit));
+    EXPECT_TRUE(sameBits(atLimit.results.flowRate, it.flowGpm));
+
+    WorkingSet oneMore = ws;
+    oneMore.calcSettings.iterationLimit = static_cast<int16_t>(limit + 1);
+    fitted.calcSettings.iterationLimit = oneMore.calcSettings.iterationLimit;
+    it = iterateToConvergence(fitted, oneMore.calcSettings.iterationLimit);
+    ASSERT_TRUE(it.converged);
+    EXPECT_EQ(CalcOutcome::solved, solveOperatingPoint(oneMore));
+    EXPECT_TRUE(sameBits(oneMore.results.flowRate, it.flowGpm));
+}
+
+// The drawdown hardly moves the demand, so the second flow repeats the first
+// to within the tolerance and ends the iteration.
+TEST(SolveOperatingPoint, NegligibleDrawdownSettlesOnTheSecondIteration) {
+    WorkingSet ws = makeCase(test::submersibleCurve, {1e12, 120.0, 40.0});
+    const WorkingSet fitted = fittedAndScanned(ws);
+    const double first = solveFlowForHead(fitted, demand(fitted.wellData, 1.0));
+    const double second = solveFlowForHead(fitted, demand(fitted.wellData, first));
+    ASSERT_GT(std::fabs(1.0 - 1.0 / first), ws.calcSettings.accuracy);
+    ASSERT_LE(std::fabs(1.0 - first / second), ws.calcSettings.accuracy);
+    EXPECT_EQ(CalcOutcome::solved, solveOperatingPoint(ws));
+    EXPECT_TRUE(sameBits(ws.results.flowRate, second));
+}
+
+TEST(SolveOperatingPoint, RaisesTheStagesOneByOneUntilThePumpLifts) {
+    // 350 ft static lift and 50 psi: the ten-stage curve at four stages cannot lift it.
+    WorkingSet ws = makeCase(test::submersibleCurve, {1.5, 350.0, 50.0});
+    ws.stages = 4;
+    // The shut-off head grows in proportion to the stages.
+    int16_t needed = ws.stages;
+    for (; needed < 100; ++needed) {
+        WorkingSet trial = ws;
+        trial.stages = needed;
+        fitPumpCurve(trial);
+        if (evalHead(trial.curveFit, 0.0) > demand(trial.wellData, 1.0)) break;
+    }
+    ASSERT_LT(needed, 100);
+    ASSERT_GT(needed, ws.stages + 1);
+
+    CalcOutcome outcome = CalcOutcome::tooFewStages;
+    for (int16_t tried = ws.stages; outcome == CalcOutcome::tooFewStages; ++tried) {
+        ASSERT_EQ(ws.stages, tried);
+        ASSERT_LE(tried, needed);
+        outcome = solveOperatingPoint(ws);
+    }
+    EXPECT_EQ(CalcOutcome::solved, outcome);
+    EXPECT_EQ(ws.stages, needed);
+    expectPumpMeetsDemand(ws);
+}
+
+// Only a hand-edited settings file brings these; they must work as the
+// dialogue's own bounds would.
+TEST(SolveOperatingPoint, UsesTheSmallestAccuracyForOneThatIsNoPositiveNumber) {
+    WorkingSet reference = makeCase(test::turbineCurve, {25.0, 60.0, 30.0});
+    reference.calcSettings.accuracy = 1e-10;
+    ASSERT_EQ(CalcOutcome::solved, solveOperatingPoint(reference));
+    const double odd[] = {0.0, -0.0, -3.0, nan};
+    for (double accuracy : odd) {
+        SCOPED_TRACE(accuracy);
+        WorkingSet ws = makeCase(test::turbineCurve, {25.0, 60.0, 30.0});
+        ws.calcSettings.accuracy = accuracy;
+        EXPECT_EQ(CalcOutcome::solved, solveOperatingPoint(ws));
+        test::expectSameResults(ws.results, reference.results);
+        EXPECT_TRUE(sameBits(ws.calcSettings.accuracy, accuracy));  // the setting itself is not rewritten
+    }
+}
+
+TEST(SolveOperatingPoint, AnIterationLimitBelowOneIsNeverReached) {
+    for (int16_t limit : {int16_t{0}, int16_t{-7}}) {
+        WorkingSet ws = makeCase(test::fourPointCurve, {2.0, 40.0, 10.0});
+        ws.calcSettings.iterationLimit = limit;
+        EXPECT_EQ(CalcOutcome::notConverged, solveOperatingPoint(ws)) << limit;
+        EXPECT_TRUE(std::isfinite(ws.results.flowRate));
+    }
+}
+
+// --- The bisection ---
+
+// The root of evalHead = target on the bracket, to full long double precision.
+long double exactRoot(const CurveFit& f, double target, long double lo, long double hi) {
+    auto g = [&](long double q) { return ((f.c4 * q + f.c3) * q + f.c2) * q + f.c1 - target; };
+    for (int i = 0; i < 200; ++i) {
+        const long double mid = (lo + hi) / 2;
+        if ((g(lo) > 0) == (g(mid) > 0)) lo = mid; else hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+WorkingSet fittedTurbine() {
+    WorkingSet ws = makeCase(test::turbineCurve, {25.0, 60.0, 30.0});
+    ws.rpm = 1750.0;  // an uneven speed ratio
+    EXPECT_EQ(fitDone, fitPumpCurve(ws));
+    return ws;
+}
+
+double bracketTop(const WorkingSet& ws) {
+    const double end = ws.pumpCurve.flow[ws.pumpCurve.pointCount - 1];
+    return end * ws.rpm / ws.pumpCurve.curveRpm + end * 0.25 * ws.rpm / ws.pumpCurve.curveRpm;
+}
+
+TEST(SolveFlowForHead, TakesTheAccuracyAsAPercentOfTheFlow) {
+    const double accuracies[] = {1.0, 1e-2, 1e-4, 1e-6, 1e-10};
+    const double targets[] = {250.0, 200.0, 120.0};
+    for (double accuracy : accuracies) {
+        for (double target : targets) {
+            SCOPED_TRACE(std::to_string(accuracy) + " at " + std::to_string(target) + " ft");
+            WorkingSet ws = fittedTurbine();
+            ws.calcSettings.accuracy = accuracy;
+            const double q = solveFlowForHead(ws, target);
+            const long double root = exactRoot(ws.curveFit, target, 0.0L, bracketTop(ws));
+            EXPECT_LE(std::fabs(q - root), accuracy / 100.0 * q + 1e-13 * q);
+        }
+    }
+}
+
+TEST(SolveFlowForHead, EndsAtOnceOnAMiddleExactlyOnTheTarget) {
+    WorkingSet ws = fittedTurbine();
+    const double firstMiddle = (0.0 + bracketTop(ws)) / 2.0;
+    EXPECT_TRUE(sameBits(solveFlowForHead(ws, evalHead(ws.curveFit, firstMiddle)), firstMiddle));
+}
+
+TEST(SolveFlowForHead, CountsItsPassesAgainstTheIterationLimit) {
+    WorkingSet ws = fittedTurbine();
+    const double top = bracketTop(ws);
+    ws.calcSettings.iterationLimit = 1;
+    EXPECT_TRUE(sameBits(solveFlowForHead(ws, 150.0), top / 2.0));
+    ws.calcSettings.iterationLimit = 2;
+    // The crossing of 150 ft lies above the first middle.
+    EXPECT_TRUE(sameBits(solveFlowForHead(ws, 150.0), (top / 2.0 + top) / 2.0));
+    EXPECT_TRUE(sameBits(solveFlowForHead(ws, 255.0), (0.0 + top / 2.0) / 2.0));
+}
+
+TEST(SolveFlowForHead, TendsToTheTopOfTheBracketWhenThePumpBeatsTheTargetEverywhere) {
+    WorkingSet ws = fittedTurbine();
+    const double top = bracketTop(ws);
+    ASSERT_GT(evalHead(ws.curveFit, top), -500.0);
+    const double q = solveFlowForHead(ws, -500.0);
+    EXPECT_LT(q, top);
+    EXPECT_NEAR(q, 1.25 * curveEndFlow(ws), 2.0 * ws.calcSettings.accuracy / 100.0 * top);
+}
+
+}  // namespace
+}  // namespace meridun

@@ -1,0 +1,64 @@
+// Turns the bytes a terminal sends for key presses into PC key codes: one
+// code per character, 0 and the PC second code for a key without one. Pure:
+// bytes come in with their arrival time, so timing is testable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace terminal {
+
+// A lone Escape is told from the start of a sequence by the silence after it.
+inline constexpr int escapeTimeoutMs = 50;
+// Once a sequence is clearly under way, a slow link may still split it; wait
+// longer before giving up on its end, so its tail never turns into keys.
+inline constexpr int sequenceTimeoutMs = 500;
+
+inline constexpr int noTimeout = -1;
+
+inline constexpr std::size_t decodedCapacity = 512;
+inline constexpr std::size_t sequenceCapacity = 32;
+
+enum class DecodeState : uint8_t {
+    ground,
+    escape,       // ESC seen
+    csi,          // ESC [
+    linuxFunction,  // ESC [ [, the console's F1 to F5
+    ss3,          // ESC O
+    string,       // OSC, DCS, APC, PM or SOS body
+    stringEscape, // ESC inside a string: ST if a backslash follows
+    utf8,
+};
+
+struct KeyDecoder {
+    DecodeState state = DecodeState::ground;
+    bool altPrefix = false;      // ESC ESC: some terminals send Alt that way
+    uint8_t introducer = 0;      // the byte after ESC that opened the sequence
+    uint8_t stringIntroducer = 0;
+    int64_t lastByteMs = 0;
+    uint8_t sequence[sequenceCapacity] = {};  // parameter and intermediate bytes
+    std::size_t sequenceLength = 0;
+    bool sequenceOverflow = false;
+    bool stringStarted = false;  // any byte of the string body seen
+    char32_t utf8CodePoint = 0;
+    int utf8Remaining = 0;
+    int utf8Length = 0;
+    int codes[decodedCapacity] = {};  // ring of decoded codes
+    std::size_t codeHead = 0;
+    std::size_t codeCount = 0;
+};
+
+void feed(KeyDecoder& decoder, const uint8_t* bytes, std::size_t count, int64_t nowMs);
+
+// Resolves what the silence up to nowMs decides: a lone Escape, or a
+// sequence that never ended.
+void advanceTime(KeyDecoder& decoder, int64_t nowMs);
+
+// How long to wait for more input before advanceTime has something to
+// decide, or noTimeout when nothing is pending.
+int msUntilTimeout(const KeyDecoder& decoder, int64_t nowMs);
+
+bool hasCode(const KeyDecoder& decoder);
+int takeCode(KeyDecoder& decoder);  // only when hasCode
+
+}  // namespace terminal

@@ -1,0 +1,310 @@
+#include "platform/renderer.h"
+
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace terminal {
+namespace {
+
+constexpr int colorCount = 16;
+constexpr int dosToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int ansiForegroundBase = 30;
+constexpr int ansiBrightForegroundBase = 90;
+constexpr int ansiBackgroundBase = 40;
+constexpr int brightColors = 8;
+constexpr int sgrBlink = 5;
+constexpr int sgrBlinkOff = 25;
+
+constexpr uint32_t vgaPalette[colorCount] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+constexpr char syncBegin[] = "\x1b[?2026h";
+constexpr char syncEnd[] = "\x1b[?2026l";
+constexpr char resetAndClear[] = "\x1b[0m\x1b[2J";
+constexpr char cursorHide[] = "\x1b[?25l";
+constexpr char cursorShow[] = "\x1b[?25h";
+constexpr char cursorUnderline[] = "\x1b[4 q";
+constexpr char bell[] = "\a";
+
+constexpr char smallTerminalNotice[] = "MERIDUN needs a terminal of at least 80 x 25 characters.";
+constexpr int maxNoticeLines = 64;
+
+// Appends up to the capacity; the caller gives maxUpdateBytes, which no
+// update reaches.
+struct Output {
+    char* data;
+    std::size_t capacity;
+    std::size_t length;
+};
+
+void put(Output& out, const char* bytes, std::size_t count) {
+    if (count > out.capacity - out.length) count = out.capacity - out.length;
+    std::memcpy(out.data + out.length, bytes, count);
+    out.length += count;
+}
+
+void put(Output& out, const char* text) { put(out, text, std::strlen(text)); }
+
+void putNumber(Output& out, int value) {
+    char digits[12];
+    int count = 0;
+    unsigned magnitude = value < 0 ? 0u : static_cast<unsigned>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) put(out, &digits[--count], 1);
+}
+
+void moveTo(Renderer& r, Output& out, int column, int row) {
+    if (r.cursorRow == row && r.cursorColumn == column) return;
+    if (r.cursorRow == row && r.cursorColumn != unknownPosition && column > r.cursorColumn) {
+        put(out, "\x1b[");
+        if (column - r.cursorColumn > 1) putNumber(out, column - r.cursorColumn);
+        put(out, "C");
+    } else {
+        put(out, "\x1b[");
+        if (row != 0 || column != 0) putNumber(out, row + 1);
+        if (column != 0) {
+            put(out, ";");
+            putNumber(out, column + 1);
+        }
+        put(out, "H");
+    }
+    r.cursorColumn = column;
+    r.cursorRow = row;
+}
+
+void putRgb(Output& out, int base, int color) {
+    uint32_t rgb = vgaRgb(color);
+    putNumber(out, base);
+    put(out, ";2;");
+    putNumber(out, static_cast<int>(rgb >> 16));
+    put(out, ";");
+    putNumber(out, static_cast<int>((rgb >> 8) & 0xFF));
+    put(out, ";");
+    putNumber(out, static_cast<int>(rgb & 0xFF));
+}
+
+constexpr int trueColorForeground = 38;
+constexpr int trueColorBackground = 48;
+
+// Sends only the parts of the attribute that the terminal does not have yet.
+void setAttribute(Renderer& r, Output& out, uint8_t attribute) {
+    int foreground = console::textColorOf(attribute);
+    int background = console::backgroundOf(attribute);
+    bool blink = console::blinks(attribute);
+    if (foreground == r.foreground && background == r.background && blink == r.blink) return;
+    put(out, "\x1b[");
+    bool first = true;
+    auto separate = [&] {
+        if (!first) put(out, ";");
+        first = false;
+    };
+    if (foreground != r.foreground) {
+        separate();
+        if (r.colorMode == ColorMode::trueColor) {
+            putRgb(out, trueColorForeground, foreground);
+        } else {
+            putNumber(out, ansiForeground(foreground));
+        }
+    }
+    if (background != r.background) {
+        separate();
+        if (r.colorMode == ColorMode::trueColor) {
+            putRgb(out, trueColorBackground, background);
+        } else {
+            putNumber(out, ansiBackground(background));
+        }
+    }
+    if (blink != r.blink) {
+        separate();
+        putNumber(out, blink ? sgrBlink : sgrBlinkOff);
+    }
+    put(out, "m");
+    r.foreground = foreground;
+    r.background = background;
+    r.blink = blink;
+}
+
+void putGlyph(Renderer& r, Output& out, uint8_t glyph) {
+    const Utf8Glyph& g = glyphOf(glyph);
+    put(out, g.bytes, g.length);
+    ++r.cursorColumn;
+    // At the right edge the terminal's own idea of the cursor differs
+    // between terminals, so it is placed afresh next time.
+    if (r.cursorColumn >= r.terminalColumns) r.cursorColumn = r.cursorRow = unknownPosition;
+}
+
+void clearTerminal(Renderer& r, Output& out) {
+    put(out, resetAndClear);
+    r.foreground = r.background = defaultColor;
+    r.blink = false;
+}
+
+bool tooSmall(const Renderer& r) {
+    return r.terminalColumns < console::screenColumns || r.terminalRows < console::screenRows;
+}
+
+struct NoticeLine {
+    int start;
+    int length;
+};
+
+// Greedy word wrap to the terminal's width; a word longer than a line is cut.
+int wrapNotice(int width, NoticeLine* lines) {
+    const int textLength = static_cast<int>(sizeof smallTerminalNotice - 1);
+    int count = 0;
+    int position = 0;
+    while (position < textLength && count < maxNoticeLines) {
+        while (position < textLength && smallTerminalNotice[position] == ' ') ++position;
+        if (position == textLength) break;
+        int lineEnd = position;
+        int scan = position;
+        while (scan < textLength) {
+            int wordEnd = scan;
+            while (wordEnd < textLength && smallTerminalNotice[wordEnd] != ' ') ++wordEnd;
+            if (wordEnd - position > width) break;
+            lineEnd = wordEnd;
+            scan = wordEnd;
+            while (scan < textLength && smallTerminalNotice[scan] == ' ') ++scan;
+        }
+        if (lineEnd == position) lineEnd = position + width;  // the word alone is too long
+        lines[count++] = {position, lineEnd - position};
+        position = lineEnd;
+    }
+    return count;
+}
+
+void drawNotice(Renderer& r, Output& out) {
+    clearTerminal(r, out);
+    NoticeLine lines[maxNoticeLines];
+    int width = r.terminalColumns > 0 ? r.terminalColumns : 1;
+    int count = wrapNotice(width, lines);
+    int shown = count < r.terminalRows ? count : r.terminalRows;
+    int top = (r.terminalRows - shown) / 2;
+    for (int i = 0; i < shown; ++i) {
+        moveTo(r, out, (width - lines[i].length) / 2, top + i);
+        put(out, smallTerminalNotice + lines[i].start, static_cast<std::size_t>(lines[i].length));
+        r.cursorColumn = r.cursorRow = unknownPosition;
+    }
+    if (r.cursorVisibility != CursorVisibility::hidden) {
+        put(out, cursorHide);
+        r.cursorVisibility = CursorVisibility::hidden;
+    }
+}
+
+void drawCells(Renderer& r, Output& out, const console::Screen& screen, bool everything) {
+    Placement at = placementFor(r.terminalColumns, r.terminalRows);
+    for (int row = 0; row < console::screenRows; ++row) {
+        for (int column = 0; column < console::screenColumns; ++column) {
+            const console::Cell& cell = screen.cells[row][column];
+            console::Cell& shown = r.front[row][column];
+            if (!everything && cell == shown) continue;
+            moveTo(r, out, at.column + column, at.row + row);
+            setAttribute(r, out, cell.attribute);
+            putGlyph(r, out, cell.glyph);
+            shown = cell;
+        }
+    }
+}
+
+void placeCursor(Renderer& r, Output& out, const console::Screen& screen) {
+    if (screen.cursorShape == console::CursorShape::hidden) {
+        if (r.cursorVisibility != CursorVisibility::hidden) {
+            put(out, cursorHide);
+            r.cursorVisibility = CursorVisibility::hidden;
+        }
+        return;
+    }
+    Placement at = placementFor(r.terminalColumns, r.terminalRows);
+    int column = screen.cursorColumn;
+    int row = screen.cursorRow;
+    if (column < 0) column = 0;
+    if (column >= console::screenColumns) column = console::screenColumns - 1;
+    if (row < 0) row = 0;
+    if (row >= console::screenRows) row = console::screenRows - 1;
+    moveTo(r, out, at.column + column, at.row + row);
+    if (!r.underlineCursorSet) {
+        put(out, cursorUnderline);
+        r.underlineCursorSet = true;
+    }
+    if (r.cursorVisibility != CursorVisibility::shown) {
+        put(out, cursorShow);
+        r.cursorVisibility = CursorVisibility::shown;
+    }
+}
+
+}  // namespace
+
+ColorMode colorModeFor(const char* colorTerm) {
+    if (colorTerm != nullptr &&
+        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
+        return ColorMode::trueColor;
+    }
+    return ColorMode::ansi16;
+}
+
+int ansiForeground(int color) {
+    color &= colorCount - 1;
+    if (color >= brightColors) return ansiBrightForegroundBase + dosToAnsi[color - brightColors];
+    return ansiForegroundBase + dosToAnsi[color];
+}
+
+int ansiBackground(int color) { return ansiBackgroundBase + dosToAnsi[color & (brightColors - 1)]; }
+
+uint32_t vgaRgb(int color) { return vgaPalette[color & (colorCount - 1)]; }
+
+Placement placementFor(int terminalColumns, int terminalRows) {
+    Placement at;
+    if (terminalColumns > console::screenColumns) at.column = (terminalColumns - console::screenColumns) / 2;
+    if (terminalRows > console::screenRows) at.row = (terminalRows - console::screenRows) / 2;
+    return at;
+}
+
+void startRenderer(Renderer& r, ColorMode mode, int terminalColumns, int terminalRows) {
+    r = Renderer{};
+    r.colorMode = mode;
+    setTerminalSize(r, terminalColumns, terminalRows);
+}
+
+void setTerminalSize(Renderer& r, int terminalColumns, int terminalRows) {
+    r.terminalColumns = terminalColumns;
+    r.terminalRows = terminalRows;
+    r.fullRedrawPending = true;
+}
+
+void requestFullRedraw(Renderer& r) {
+    r.fullRedrawPending = true;
+    r.cursorVisibility = CursorVisibility::unknown;
+    r.underlineCursorSet = false;
+}
+
+std::size_t renderUpdate(Renderer& r, const console::Screen& screen, char* data, std::size_t capacity) {
+    Output out{data, capacity, 0};
+    put(out, syncBegin);
+    const std::size_t emptyLength = out.length;
+    if (r.fullRedrawPending) {
+        r.cursorColumn = r.cursorRow = unknownPosition;
+        // Only a size change brings the notice, so it stays until the next.
+        if (tooSmall(r)) {
+            drawNotice(r, out);
+        } else {
+            clearTerminal(r, out);
+        }
+    }
+    if (!tooSmall(r)) {
+        drawCells(r, out, screen, r.fullRedrawPending);
+        placeCursor(r, out, screen);
+    }
+    r.fullRedrawPending = false;
+    if (screen.pendingBells > 0) put(out, bell);
+    if (out.length == emptyLength) return 0;
+    put(out, syncEnd);
+    return out.length;
+}
+
+}  // namespace terminal

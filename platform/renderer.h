@@ -1,0 +1,69 @@
+// Shows the virtual screen on a real terminal: builds the bytes of one
+// update from what the terminal shows now (the front buffer) and what the
+// screen holds. Pure, so every byte it sends can be checked in a test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/console.h"
+
+namespace terminal {
+
+enum class ColorMode : uint8_t { ansi16, trueColor };
+
+// From the value of COLORTERM (null when it is not set).
+ColorMode colorModeFor(const char* colorTerm);
+
+// SGR numbers of the 16-colour mode for a colour index of the text screen.
+int ansiForeground(int color);  // 30-37, 90-97
+int ansiBackground(int color);  // 40-47
+uint32_t vgaRgb(int color);     // 0xRRGGBB
+
+// Where the screen's top left cell stands in a terminal of that size,
+// counted from 0: centred, so the surround is even on both sides.
+struct Placement {
+    int column = 0;
+    int row = 0;
+};
+Placement placementFor(int terminalColumns, int terminalRows);
+
+enum class CursorVisibility : uint8_t { unknown, shown, hidden };
+
+inline constexpr int unknownPosition = -1;
+inline constexpr int defaultColor = -1;  // the terminal's own, after SGR 0
+
+struct Renderer {
+    console::Cell front[console::screenRows][console::screenColumns];
+    ColorMode colorMode = ColorMode::ansi16;
+    int terminalColumns = console::screenColumns;
+    int terminalRows = console::screenRows;
+    bool fullRedrawPending = true;
+    // What the terminal is known to be set to.
+    int cursorColumn = unknownPosition;  // terminal positions, from 0
+    int cursorRow = unknownPosition;
+    int foreground = defaultColor;
+    int background = defaultColor;
+    bool blink = false;
+    CursorVisibility cursorVisibility = CursorVisibility::unknown;
+    bool underlineCursorSet = false;
+};
+
+// Room for the largest update: every cell with a cursor move and a full
+// colour change, in a terminal as large as a window size can say.
+inline constexpr std::size_t maxUpdateBytes =
+    static_cast<std::size_t>(console::screenRows) * console::screenColumns * 56 + 1024;
+
+void startRenderer(Renderer& renderer, ColorMode mode, int terminalColumns, int terminalRows);
+
+// Both make the next update clear the terminal and draw everything.
+void setTerminalSize(Renderer& renderer, int terminalColumns, int terminalRows);
+void requestFullRedraw(Renderer& renderer);
+
+// Writes the bytes that bring the terminal up to date into out and returns
+// their count: 0 when the terminal already shows the screen. The caller
+// clears the screen's pending bells once it has sent them.
+std::size_t renderUpdate(Renderer& renderer, const console::Screen& screen, char* out,
+                         std::size_t capacity);
+
+}  // namespace terminal

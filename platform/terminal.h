@@ -1,0 +1,29 @@
+// The real terminal: raw mode, the alternate screen, showing the virtual
+// screen and reading keys, and putting everything back however the program
+// ends. The only part of the program that talks to the operating system's
+// terminal.
+#pragma once
+
+#include "platform/console.h"
+
+namespace terminal {
+
+enum class OpenStatus { ok, notATerminal, failed };
+
+// Nothing is written to the terminal unless it returns ok.
+OpenStatus open();
+
+// Puts the terminal back as open found it; safe to call more than once.
+void close();
+
+// Shows the current console's screen now.
+void present();
+
+// Keys from the terminal. Before it waits for a key it shows the screen, so
+// whatever the program drew is on view while the user decides.
+class TerminalKeys : public console::KeySource {
+public:
+    int readCode() override;
+};
+
+}  // namespace terminal
