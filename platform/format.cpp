@@ -58,9 +58,9 @@ struct Output {
         for (std::size_t i = 0; i < count && length + 1 < size; ++i) out[length++] = bytes[i];
         out[length] = '\0';
     }
-    void putFormatted(const char* spec, auto value) {
+    void putFormatted(const char* pattern, auto value) {
         char piece[formatBufferSize];
-        int n = std::snprintf(piece, sizeof piece, spec, value);
+        int n = std::snprintf(piece, sizeof piece, pattern, value);
         if (n > 0) put(piece, static_cast<std::size_t>(n) < sizeof piece ? static_cast<std::size_t>(n) : sizeof piece - 1);
     }
 };
@@ -106,42 +106,42 @@ std::size_t formatText(char* out, std::size_t size, const char* format,
             p = q + 1;
             continue;
         }
-        // Rebuild the specification without length modifiers and with the
+        // Rebuild the conversion without length modifiers and with the
         // modifier our argument type needs.
-        char spec[64];
+        char pattern[64];
         std::size_t head = static_cast<std::size_t>(lengthStart - p);
-        if (head + 4 > sizeof spec) {  // an absurd width or precision
+        if (head + 4 > sizeof pattern) {  // an absurd width or precision
             output.put("%", 1);
             ++p;
             continue;
         }
-        std::memcpy(spec, p, head);
+        std::memcpy(pattern, p, head);
         std::size_t n = head;
         const FormatArg& arg = takeArg();
         switch (conversion) {
         case Conversion::signedInteger:
         case Conversion::unsignedInteger:
-            spec[n++] = 'l';
-            spec[n++] = 'l';
-            spec[n++] = *q;
-            spec[n] = '\0';
-            if (conversion == Conversion::signedInteger) output.putFormatted(spec, asInteger(arg));
-            else output.putFormatted(spec, static_cast<unsigned long long>(asInteger(arg)));
+            pattern[n++] = 'l';
+            pattern[n++] = 'l';
+            pattern[n++] = *q;
+            pattern[n] = '\0';
+            if (conversion == Conversion::signedInteger) output.putFormatted(pattern, asInteger(arg));
+            else output.putFormatted(pattern, static_cast<unsigned long long>(asInteger(arg)));
             break;
         case Conversion::character:
-            spec[n++] = 'c';
-            spec[n] = '\0';
-            output.putFormatted(spec, static_cast<int>(static_cast<unsigned char>(asInteger(arg))));
+            pattern[n++] = 'c';
+            pattern[n] = '\0';
+            output.putFormatted(pattern, static_cast<int>(static_cast<unsigned char>(asInteger(arg))));
             break;
         case Conversion::text:
-            spec[n++] = 's';
-            spec[n] = '\0';
-            output.putFormatted(spec, asText(arg));
+            pattern[n++] = 's';
+            pattern[n] = '\0';
+            output.putFormatted(pattern, asText(arg));
             break;
         case Conversion::real:
-            spec[n++] = *q;
-            spec[n] = '\0';
-            output.putFormatted(spec, asReal(arg));
+            pattern[n++] = *q;
+            pattern[n] = '\0';
+            output.putFormatted(pattern, asReal(arg));
             break;
         default:
             break;

@@ -8,10 +8,10 @@
 namespace {
 
 template <typename... Args>
-std::string format(const char* spec, const Args&... args) {
+std::string format(const char* pattern, const Args&... args) {
     const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
     char out[console::formatBufferSize];
-    std::size_t length = console::formatText(out, sizeof out, spec, list, sizeof...(Args));
+    std::size_t length = console::formatText(out, sizeof out, pattern, list, sizeof...(Args));
     return std::string(out, length);
 }
 
