@@ -9,8 +9,9 @@ build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# A normal quit ends the program with status 1, which is no failure here.
 run: build
-	./$(BUILD_DIR)/meridun
+	@./$(BUILD_DIR)/meridun; status=$$?; [ $$status -eq 1 ] || exit $$status
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
