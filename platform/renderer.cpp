@@ -104,21 +104,16 @@ void setAttribute(Renderer& r, Output& out, uint8_t attribute) {
         if (!first) put(out, ";");
         first = false;
     };
+    const bool trueColor = r.colorMode == ColorMode::trueColor;
     if (foreground != r.foreground) {
         separate();
-        if (r.colorMode == ColorMode::trueColor) {
-            putRgb(out, trueColorForeground, foreground);
-        } else {
-            putNumber(out, ansiForeground(foreground));
-        }
+        if (trueColor) putRgb(out, trueColorForeground, foreground);
+        else putNumber(out, ansiForeground(foreground));
     }
     if (background != r.background) {
         separate();
-        if (r.colorMode == ColorMode::trueColor) {
-            putRgb(out, trueColorBackground, background);
-        } else {
-            putNumber(out, ansiBackground(background));
-        }
+        if (trueColor) putRgb(out, trueColorBackground, background);
+        else putNumber(out, ansiBackground(background));
     }
     if (blink != r.blink) {
         separate();

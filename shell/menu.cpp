@@ -15,10 +15,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void showStatusTitle(const WorkingSet& ws, const MenuLayout& menu) {
-    console::moveCursor(1, statusRow);
-    console::clearToEndOfLine();
-    console::setTextColor(ws.colorScheme.outline);
-    console::writeText(menu.statusTitle);
+    showStatus(ws.colorScheme.outline, menu.statusTitle);
     console::moveCursor(1, 1);
 }
 

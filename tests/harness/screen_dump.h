@@ -27,8 +27,8 @@ struct ColourKey {
 std::string colourMap(std::initializer_list<ColourKey> legend, int firstRow = 1,
                       int lastRow = console::screenRows);
 
-// Text, then text colour (hex digit) and background (digit, '*' added where
-// it blinks) maps: the whole state for a failure message.
+// Text, then text colour (hex digit) and background (digit, or '*' where the
+// cell blinks) maps and the cursor: the whole state for a failure message.
 std::string dumpScreen();
 
 uint8_t attributeAt(int column, int row);  // 1-based

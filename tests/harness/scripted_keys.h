@@ -35,7 +35,7 @@ private:
     std::deque<int> codes_;
 };
 
-// A fresh console driven by the given script; restores no key source after.
+// A fresh console driven by the script; the key source is unset afterwards.
 class ConsoleUnderTest {
 public:
     ConsoleUnderTest();
