@@ -1,6 +1,10 @@
 #include "shell/main_menu.h"
 
+#include "engine/calculation_menu.h"
+#include "entry/data_entry_menu.h"
 #include "platform/console.h"
+#include "settings/parameters_menu.h"
+#include "settings/settings_file.h"
 #include "shell/menu.h"
 #include "shell/screen_kit.h"
 
@@ -26,6 +30,7 @@ constexpr int16_t plainBackground = 0;
 
 int16_t startUp(WorkingSet& ws) {
     setStartUpValues(ws);
+    loadSettings(ws);
     setUpTextScreen(ws);
     return 0;
 }
@@ -75,12 +80,9 @@ int16_t runProgram(WorkingSet& ws) {
         if (redraw) drawMainMenu(ws);
         redraw = true;
         switch (mainMenuChoice(console::readKey())) {
-        case dataEntryItem:
-        case evaluationItem:
-        case parametersItem:
-            // The sub-menus come with their own screens; until then the main
-            // menu is simply drawn again.
-            break;
+        case dataEntryItem: dataEntryMenu(ws); break;
+        case evaluationItem: calculationMenu(ws); break;
+        case parametersItem: parametersMenu(ws); break;
         case quitItem: status = shutDown(); break;
         default: redraw = false; break;
         }

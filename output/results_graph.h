@@ -1,0 +1,15 @@
+// The results graph: the pump and efficiency curves with the operating
+// point, the table of results and the converted curve points, in pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/working_set.h"
+
+namespace meridun {
+
+// 0 once the graph was shown and a key pressed; 1 when graphics cannot
+// start, with nothing drawn and no key read.
+int16_t drawResultsGraph(const WorkingSet& ws);
+
+}  // namespace meridun

@@ -1,0 +1,34 @@
+// File streams as the program's data files need them: whole files replaced
+// without ever leaving one half written, text written with DOS line ends,
+// and whitespace-separated tokens read back.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace files {
+
+// Appends text as a DOS text stream writes it: every line feed becomes a
+// carriage return and a line feed, every other byte stays as it is.
+void appendDosText(std::string& out, const char* text, std::size_t length);
+
+// Replaces the file at path with these bytes: a temporary file beside it,
+// written, flushed to disk and renamed over it. On any failure the old file is
+// left as it was, the temporary file is removed and false is returned. A new
+// file gets the ordinary mode (0666 less the umask), a replaced one keeps its
+// mode, and a symbolic link is followed to the file it names.
+bool replaceFile(const char* path, const char* bytes, std::size_t count);
+
+enum class TokenStatus {
+    found,    // a whole token is in the buffer
+    tooLong,  // the token had more characters than the buffer holds: cut to fit
+    none,     // the stream ended before another token
+};
+
+// Reads the next run of characters other than blank, tab, line feed,
+// vertical tab, form feed and carriage return. At most capacity - 1 characters
+// are kept, always terminated; the rest of a longer token is read past.
+TokenStatus readToken(std::FILE* stream, char* out, std::size_t capacity);
+
+}  // namespace files

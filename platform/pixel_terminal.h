@@ -1,0 +1,29 @@
+// Where the graphs are shown: the real terminal through sixel or the kitty
+// graphics protocol, or a fake in tests. None set means graphics cannot start.
+#pragma once
+
+#include "platform/framebuffer.h"
+
+namespace graphics {
+
+// What waitKey returns when the picture has been lost (the terminal was
+// resized, or the program resumed after a stop) and must be drawn again.
+inline constexpr int pictureLost = -1;
+
+struct PixelTerminal {
+    // The pixel size of the 80 x 25 text area, or false when the terminal
+    // cannot show pixels.
+    bool (*start)(int* pixelWidth, int* pixelHeight);
+    // Shows the picture over the text area, in one write.
+    void (*show)(const Framebuffer& picture);
+    // The next key code, read without drawing the text screen over the
+    // picture; or pictureLost, after which start gives the size to draw for.
+    int (*waitKey)();
+    // Removes the picture; the text screen is drawn whole at the next update.
+    void (*finish)();
+};
+
+void setPixelTerminal(const PixelTerminal* terminal);
+const PixelTerminal* pixelTerminal();
+
+}  // namespace graphics
