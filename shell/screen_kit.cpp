@@ -109,6 +109,12 @@ void showStatus(int16_t color, const char* text) {
     console::writeText(text);
 }
 
+int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {
+    console::setCursorShape(console::CursorShape::normal);
+    showStatus(ws.colorScheme.outline, prompt);
+    return readLine(ws);
+}
+
 void waitForKey() { console::readKey(); }
 
 }  // namespace meridun

@@ -29,6 +29,11 @@ void clearArea(int16_t left, int16_t top, int16_t right, int16_t bottom);
 // Writes text at column 1 of the status line, cleared first, in a colour.
 void showStatus(int16_t color, const char* text);
 
+// The prompt of a dialogue on the status line: outline colour, the normal
+// cursor, the line cleared and the prompt written at column 1, then readLine.
+// Returns readLine's status; the caller hides the cursor once it has the line.
+int16_t askOnStatusLine(WorkingSet& ws, const char* prompt);
+
 // A wait for any key; the code is of no interest.
 void waitForKey();
 

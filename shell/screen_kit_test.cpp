@@ -140,4 +140,25 @@ TEST_F(ScreenKitTest, StatusLineIsClearedAndWrittenInItsColour) {
     EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 0));
 }
 
+TEST_F(ScreenKitTest, StatusLinePromptShowsTheCursorAndReadsTheLine) {
+    console::moveCursor(1, 25);
+    console::writeText("an old message that is longer than the prompt");
+    console_.keys.type("12").code(enter);
+    int16_t status = -1;
+    ASSERT_TRUE(console_.run([&] { status = meridun::askOnStatusLine(ws_, "Enter new value> "); }));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(statusText(), "Enter new value> 12" + std::string(61, ' '));
+    EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 0));
+    EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::normal);
+    EXPECT_EQ(typedText(), "12");
+}
+
+TEST_F(ScreenKitTest, StatusLinePromptCancelledHidesTheCursor) {
+    console_.keys.code(enter);
+    int16_t status = -1;
+    ASSERT_TRUE(console_.run([&] { status = meridun::askOnStatusLine(ws_, "Enter new value> "); }));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
+}
+
 }  // namespace
