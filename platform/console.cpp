@@ -44,6 +44,13 @@ void putGlyph(uint8_t glyph) {
     lineFeed();
 }
 
+void countOperation() {
+    if (++theConsole.operationsSinceKey > theConsole.runawayLimit && theConsole.runawayLimit != 0 &&
+        theConsole.onRunaway != nullptr) {
+        theConsole.onRunaway();
+    }
+}
+
 void putByte(uint8_t byte) {
     switch (byte) {
     case '\n': lineFeed(); break;
@@ -69,6 +76,7 @@ void reset() {
 void setKeySource(KeySource* keys) { theConsole.keys = keys; }
 
 void setRegion(int left, int top, int right, int bottom) {
+    countOperation();
     if (left < 1 || top < 1 || right > screenColumns || bottom > screenRows) return;
     if (right < left || bottom < top) return;
     theConsole.region = Region{left, top, right, bottom};
@@ -76,6 +84,7 @@ void setRegion(int left, int top, int right, int bottom) {
 }
 
 void clearRegion() {
+    countOperation();
     const Region& r = theConsole.region;
     for (int row = r.top; row <= r.bottom; ++row)
         for (int column = r.left; column <= r.right; ++column)
@@ -84,41 +93,59 @@ void clearRegion() {
 }
 
 void clearToEndOfLine() {
+    countOperation();
     Screen& s = theConsole.screen;
     for (int column = absoluteColumn(); column <= theConsole.region.right; ++column)
         s.cells[s.cursorRow][column - 1] = blankCell();
 }
 
 void moveCursor(int column, int row) {
+    countOperation();
     const Region& r = theConsole.region;
     if (column < 1 || row < 1 || column > r.right - r.left + 1 || row > r.bottom - r.top + 1) return;
     placeCursor(r.left + column - 1, r.top + row - 1);
 }
 
-int cursorColumn() { return absoluteColumn() - theConsole.region.left + 1; }
-int cursorRow() { return absoluteRow() - theConsole.region.top + 1; }
+int cursorColumn() {
+    countOperation();
+    return absoluteColumn() - theConsole.region.left + 1;
+}
+int cursorRow() {
+    countOperation();
+    return absoluteRow() - theConsole.region.top + 1;
+}
 
 void setTextColor(int color) {
+    countOperation();
     theConsole.attribute = static_cast<uint8_t>((theConsole.attribute & 0x70) | (color & 0x8F));
 }
 
 void setBackground(int color) {
+    countOperation();
     theConsole.attribute = static_cast<uint8_t>((theConsole.attribute & 0x8F) | ((color & 7) << 4));
 }
 
 void writeBytes(const char* bytes, std::size_t count) {
+    countOperation();
     for (std::size_t i = 0; i < count; ++i) putByte(static_cast<uint8_t>(bytes[i]));
 }
 
-void writeGlyph(uint8_t glyph) { putGlyph(glyph); }
+void writeGlyph(uint8_t glyph) {
+    countOperation();
+    putGlyph(glyph);
+}
 
 void writeText(const char* text) { writeBytes(text, std::strlen(text)); }
 
 int readKey() {
+    theConsole.operationsSinceKey = 0;
     // Without a key source (a program that only draws) there is never a key.
     return theConsole.keys != nullptr ? theConsole.keys->readCode() : 0;
 }
 
-void setCursorShape(CursorShape shape) { theConsole.screen.cursorShape = shape; }
+void setCursorShape(CursorShape shape) {
+    countOperation();
+    theConsole.screen.cursorShape = shape;
+}
 
 }  // namespace console

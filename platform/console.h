@@ -61,6 +61,11 @@ struct Console {
     Region region;
     uint8_t attribute = plainAttribute;
     KeySource* keys = nullptr;
+    // Operations since the last key read. A test may set a limit past which
+    // onRunaway is called, to catch a loop that never asks for a key.
+    uint64_t operationsSinceKey = 0;
+    uint64_t runawayLimit = 0;  // 0: no limit
+    void (*onRunaway)() = nullptr;
 };
 
 // The one console of the program.

@@ -139,4 +139,25 @@ TEST_F(ConsoleTest, FormattedTextIsWrittenAtTheCursor) {
     EXPECT_EQ(console::current().screen.cursorShape, CursorShape::hidden);
 }
 
+int runawayCalls = 0;
+
+TEST_F(ConsoleTest, RunawayGuardCountsOperationsBetweenKeyReads) {
+    runawayCalls = 0;
+    console::Console& c = console::current();
+    c.runawayLimit = 3;
+    c.onRunaway = [] { ++runawayCalls; };
+    console::moveCursor(1, 1);
+    console::writeText("abc");
+    console::setTextColor(2);
+    EXPECT_EQ(runawayCalls, 0);
+    console::clearToEndOfLine();
+    EXPECT_EQ(runawayCalls, 1);
+    console::readKey();  // no key source: a key read all the same
+    console::setBackground(1);
+    console::setCursorShape(CursorShape::hidden);
+    EXPECT_EQ(runawayCalls, 1);
+    EXPECT_EQ(c.operationsSinceKey, 2u);
+}
+
 }  // namespace
+
