@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test sanitize bench clean
+.PHONY: build run test sanitize soak bench clean
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -21,6 +21,12 @@ sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DMERIDUN_SANITIZE=ON -DMERIDUN_WERROR=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# A million random keys over every screen under the sanitizers.
+soak:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DMERIDUN_SANITIZE=ON -DMERIDUN_WERROR=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target meridun_random_keys_tests
+	MERIDUN_RANDOM_KEYS=250000 ./$(SANITIZE_DIR)/tests/meridun_random_keys_tests
 
 bench: build
 	./$(BUILD_DIR)/bench/meridun_engine_bench

@@ -1,0 +1,348 @@
+#include "tests/random_keys/random_key_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "shell/main_menu.h"
+#include "shell/text_convert.h"
+#include "shell/working_set.h"
+#include "tests/harness/screen_dump.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t historySize = 200;
+// Far more than any one key needs (a listing of many files, a full redraw),
+// far less than a loop that never asks for a key reaches in a moment.
+constexpr uint64_t runawayOperations = 5'000'000;
+constexpr int enterCode = 13;
+constexpr int maxTypedLength = 45;
+
+const char* const menuTitles[] = {
+    "Enter a selection...",          "File operations/ data entry...", "Calculation Menu...",
+    "Set operational parameters...", "Cycle through colors...",
+};
+constexpr char savePrompt[] = "Enter the name of the file to be saved> ";
+constexpr char settingsSaveLabel[] = "6.  Save settings";
+constexpr char listingTitle[] = "Listing of current working directory";
+constexpr char settingsFile[] = "pump.ini";
+
+// PC second codes of keys without a character: arrows, Home, End, the page
+// keys, Insert, Delete, F1 to F12.
+constexpr int extendedCodes[] = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
+constexpr char menuKeys[] = "12345678FECQPWRSVDGMANBOfecqpwrsvdgmanbo";
+constexpr char lineCharacters[] = "0123456789012345678901234567890123456789+-..  abcdeEqxz";
+
+struct KeysSpent {};
+struct InvariantBroken {
+    std::string what;
+};
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Code page 437 bytes as the UTF-8 name they stand for on disk.
+std::string utf8Name(const char* bytes) {
+    std::string name;
+    for (; *bytes != '\0'; ++bytes) {
+        const terminal::Utf8Glyph& glyph = terminal::glyphOf(static_cast<uint8_t>(*bytes));
+        name.append(glyph.bytes, glyph.length);
+    }
+    return name;
+}
+
+bool frameIntact() {
+    constexpr uint8_t horizontal = 205, vertical = 186;
+    if (glyphAt(1, 1) != 201 || glyphAt(80, 1) != 187 || glyphAt(1, 24) != 200 || glyphAt(80, 24) != 188) return false;
+    for (int column = 2; column <= 79; ++column)
+        if (glyphAt(column, 1) != horizontal || glyphAt(column, 24) != horizontal) return false;
+    for (int row = 2; row <= 23; ++row)
+        if (glyphAt(1, row) != vertical || glyphAt(80, row) != vertical) return false;
+    return true;
+}
+
+bool allFinite(const meridun::WorkingSet& ws) {
+    const meridun::PumpCurve& c = ws.pumpCurve;
+    for (int i = 0; i < meridun::maxCurvePoints; ++i)
+        if (!std::isfinite(c.head[i]) || !std::isfinite(c.flow[i])) return false;
+    const double values[] = {c.curveRpm,
+                             ws.rpm,
+                             ws.wellData.specificCapacity,
+                             ws.wellData.standingWaterLevel,
+                             ws.wellData.outletPressure,
+                             ws.curveFit.c1,
+                             ws.curveFit.c2,
+                             ws.curveFit.c3,
+                             ws.curveFit.c4,
+                             ws.results.flowRate,
+                             ws.results.pumpingWaterLevel,
+                             ws.results.maxHydraulicHp,
+                             ws.results.bestEfficiencyFlow,
+                             ws.calcSettings.accuracy};
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+struct FileStamp {
+    std::uintmax_t size = 0;
+    fs::file_time_type written;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::map<std::string, FileStamp> snapshot(const fs::path& dir) {
+    std::map<std::string, FileStamp> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+        FileStamp stamp;
+        stamp.size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
+        stamp.written = entry.last_write_time(error);
+        files[entry.path().filename().string()] = stamp;
+    }
+    return files;
+}
+
+std::string describeKeys(const std::deque<int>& keys) {
+    std::ostringstream out;
+    out << "{";
+    for (std::size_t i = 0; i < keys.size(); ++i) out << (i ? ", " : "") << keys[i];
+    out << "}";
+    return out.str();
+}
+
+// The keys, and every check made before one is handed over.
+class KeyStream : public console::KeySource {
+public:
+    KeyStream(uint64_t seed, uint64_t budget, const std::vector<int>* fixed, fs::path dir)
+        : random_(seed), budget_(budget), fixed_(fixed), dir_(std::move(dir)), files_(snapshot(dir_)) {}
+
+    meridun::WorkingSet* ws = nullptr;
+    uint64_t used = 0;
+    std::deque<int> history;
+
+    void programStarted() {
+        typedNonFinite_ = false;
+        lastHandedStatus_.clear();
+        lastHanded_ = -1;
+    }
+
+    int readCode() override {
+        checkInvariants();
+        if (used >= budget_) throw KeysSpent{};
+        int code = nextCode();
+        lastHanded_ = code;
+        lastHandedStatus_ = rowText(25);
+        if (rowText(16).find(settingsSaveLabel) != std::string::npos && (code == '6' || code == 'S' || code == 's'))
+            allowed_.insert(settingsFile);
+        history.push_back(code);
+        if (history.size() > historySize) history.pop_front();
+        ++used;
+        return code;
+    }
+
+private:
+    std::mt19937_64 random_;
+    uint64_t budget_;
+    const std::vector<int>* fixed_;
+    fs::path dir_;
+    std::map<std::string, FileStamp> files_;
+    std::deque<int> pending_;
+    std::vector<std::string> seenNames_;
+    std::set<std::string> allowed_;
+    std::string lastHandedStatus_;
+    int lastHanded_ = -1;
+    bool typedNonFinite_ = false;
+
+    int below(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
+
+    int nextCode() {
+        if (fixed_ != nullptr) return (*fixed_)[used];
+        if (pending_.empty()) refill();
+        int code = pending_.front();
+        pending_.pop_front();
+        return code;
+    }
+
+    void typeLine(const std::string& text) {
+        for (char c : text) pending_.push_back(static_cast<unsigned char>(c));
+        pending_.push_back(enterCode);
+    }
+
+    void refill() {
+        rememberListedNames();
+        const int roll = below(100);
+        if (roll < 40) {
+            pending_.push_back(static_cast<unsigned char>(menuKeys[below(sizeof menuKeys - 1)]));
+        } else if (roll < 65) {
+            std::string line;
+            for (int n = 1 + below(maxTypedLength); n > 0; --n) line += lineCharacters[below(sizeof lineCharacters - 1)];
+            typeLine(line);
+        } else if (roll < 73) {
+            pending_.push_back(enterCode);
+        } else if (roll < 78) {
+            pending_.push_back(8);
+        } else if (roll < 81) {
+            pending_.push_back(27);
+        } else if (roll < 89) {
+            pending_.push_back(0);
+            pending_.push_back(extendedCodes[below(sizeof extendedCodes / sizeof extendedCodes[0])]);
+        } else if (roll < 93 && !seenNames_.empty()) {
+            typeLine(seenNames_[static_cast<std::size_t>(below(static_cast<int>(seenNames_.size())))]);
+        } else {
+            pending_.push_back(1 + below(255));
+        }
+    }
+
+    void rememberListedNames() {
+        if (textAt(3, 2, sizeof listingTitle - 1) != listingTitle) return;
+        for (int row = 4; row <= 23; ++row) {
+            std::istringstream words(textAt(3, row, 76));
+            std::string word;
+            while (words >> word)
+                if (word.size() <= 40 && seenNames_.size() < 500) seenNames_.push_back(word);
+        }
+    }
+
+    void fail(const std::string& what) { throw InvariantBroken{what}; }
+
+    void checkInvariants() {
+        if (ws == nullptr) return;
+        if (lastHanded_ == enterCode) {
+            if (!std::isfinite(meridun::textToReal(ws->inputBuffer))) typedNonFinite_ = true;
+            if (startsWith(lastHandedStatus_, savePrompt)) allowed_.insert(utf8Name(ws->inputBuffer));
+        }
+        const std::string status = rowText(25);
+        for (const char* title : menuTitles)
+            if (startsWith(status, title) && !frameIntact()) fail(std::string("the frame is broken under \"") + title + "\"");
+        if (!typedNonFinite_ && !allFinite(*ws)) fail("a value that is not finite reached the working set");
+        checkFiles();
+    }
+
+    void checkFiles() {
+        std::map<std::string, FileStamp> now = snapshot(dir_);
+        for (const auto& [name, stamp] : files_)
+            if (!now.count(name)) fail("the file \"" + name + "\" was removed");
+        for (const auto& [name, stamp] : now) {
+            auto before = files_.find(name);
+            const bool changed = before == files_.end() || !(before->second == stamp);
+            if (changed && !allowed_.count(name)) fail("the file \"" + name + "\" was written without being named for saving");
+        }
+        files_ = std::move(now);
+    }
+};
+
+KeyStream* activeStream = nullptr;
+uint64_t activeSeed = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer report ends the process; the keys that led to it are printed first.
+void printLastKeys() {
+    if (activeStream == nullptr) return;
+    std::fprintf(stderr, "random keys: seed %llu, key %llu, last keys %s\n", static_cast<unsigned long long>(activeSeed),
+                 static_cast<unsigned long long>(activeStream->used), describeKeys(activeStream->history).c_str());
+}
+#endif
+
+// A fresh directory to run in, and a stand-in for the print spooler that
+// takes every report, so printing never reaches a real printer.
+struct Sandbox {
+    fs::path root;
+    fs::path work;
+    fs::path previousDir;
+    std::string previousPath;
+
+    Sandbox() {
+        char pattern[] = "/tmp/meridun-random-XXXXXX";
+        root = ::mkdtemp(pattern);
+        work = root / "work";
+        fs::create_directory(work);
+        fs::create_directory(root / "bin");
+        {
+            std::ofstream lp(root / "bin" / "lp");
+            lp << "#!/bin/sh\ncat > /dev/null\n";
+        }
+        fs::permissions(root / "bin" / "lp", fs::perms::owner_all);
+        previousDir = fs::current_path();
+        const char* path = std::getenv("PATH");
+        previousPath = path != nullptr ? path : "";
+        ::setenv("PATH", ((root / "bin").string() + ":" + previousPath).c_str(), 1);
+        fs::current_path(work);
+    }
+    ~Sandbox() {
+        fs::current_path(previousDir);
+        ::setenv("PATH", previousPath.c_str(), 1);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+RandomRunReport run(uint64_t seed, uint64_t keyCount, const std::vector<int>* fixed) {
+    Sandbox sandbox;
+    KeyStream keys(seed, keyCount, fixed, sandbox.work);
+    console::reset();
+    console::setKeySource(&keys);
+    console::Console& c = console::current();
+    c.runawayLimit = runawayOperations;
+    c.onRunaway = [] { throw InvariantBroken{"a loop that never asks for a key"}; };
+    activeStream = &keys;
+    activeSeed = seed;
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(printLastKeys);
+#endif
+
+    RandomRunReport report;
+    try {
+        for (;;) {
+            auto ws = std::make_unique<meridun::WorkingSet>();
+            keys.ws = ws.get();
+            keys.programStarted();
+            ++report.programStarts;
+            meridun::runProgram(*ws);
+            keys.ws = nullptr;
+        }
+    } catch (const KeysSpent&) {
+        report.passed = true;
+    } catch (const InvariantBroken& broken) {
+        std::ostringstream out;
+        out << broken.what << " (seed " << seed << ", after key " << keys.used << "); last keys "
+            << describeKeys(keys.history) << "\n"
+            << dumpScreen();
+        report.failure = out.str();
+    }
+    report.keysUsed = keys.used;
+    report.lastKeys.assign(keys.history.begin(), keys.history.end());
+
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    activeStream = nullptr;
+    c.runawayLimit = 0;
+    c.onRunaway = nullptr;
+    console::setKeySource(nullptr);
+    return report;
+}
+
+}  // namespace
+
+RandomRunReport runRandomKeys(uint64_t seed, uint64_t keyCount) { return run(seed, keyCount, nullptr); }
+
+RandomRunReport replayKeys(const std::vector<int>& codes) { return run(0, codes.size(), &codes); }
+
+}  // namespace harness
