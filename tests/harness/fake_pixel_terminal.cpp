@@ -11,6 +11,7 @@ FakePixelState fake;
 bool start(int* width, int* height) {
     ++fake.starts;
     if (fake.startFails) return false;
+    if (fake.startsThatWork >= 0 && fake.starts > fake.startsThatWork) return false;
     *width = fake.width;
     *height = fake.height;
     return true;

@@ -20,6 +20,7 @@ struct FakePixelState {
     int width = 640;
     int height = 480;
     bool startFails = false;
+    int startsThatWork = -1;  // from then on start fails; -1: every one works
     std::deque<PixelSize> sizesAfterLoss;
     graphics::Framebuffer lastPicture;
     bool pictureOnView = false;  // between show and finish
