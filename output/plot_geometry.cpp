@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/curve_fit.h"
 
@@ -23,6 +24,11 @@ int toPixel(double value) {
 
 bool usableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
 
+// The span over a maximum, or not a number for a maximum of zero or below.
+double pixelsPer(double span, double maximum) {
+    return maximum > 0.0 ? span / maximum : std::numeric_limits<double>::quiet_NaN();
+}
+
 double firstHead(const WorkingSet& ws) { return ws.pumpCurve.head[0]; }
 double lastFlow(const WorkingSet& ws) { return ws.pumpCurve.flow[lastPointIndex(ws.pumpCurve)]; }
 
@@ -36,7 +42,7 @@ bool plotPoint(double x, double y, graphics::Point& point) {
 // The flow step of a trace: at a lower speed the axis keeps the entered
 // last flow, and the trace stops at the end of the curve.
 double traceStep(const WorkingSet& ws, const CurveScales& scales, int steps) {
-    if (scales.speedRatio < 1.0) return scales.axisFlow * ws.rpm / ws.pumpCurve.curveRpm / steps;
+    if (scales.speedRatio < 1.0) return ratioOf(scales.axisFlow * ws.rpm, ws.pumpCurve.curveRpm) / steps;
     return scales.axisFlow / steps;
 }
 
@@ -60,6 +66,8 @@ void trace(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area,
 
 }  // namespace
 
+double ratioOf(double a, double b) { return b != 0.0 ? a / b : std::numeric_limits<double>::quiet_NaN(); }
+
 int truncatePixel(double value) { return toPixel(std::trunc(value)); }
 
 int plotRound(double value) {
@@ -72,10 +80,10 @@ int plotRound(double value) {
 CurveScales curveScales(const WorkingSet& ws) {
     const PumpCurve& curve = ws.pumpCurve;
     CurveScales scales;
-    scales.speedRatio = ws.rpm / curve.curveRpm;
-    scales.stageRatio = static_cast<double>(ws.stages) / static_cast<double>(curve.curveStages);
-    scales.headScale = (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm) * scales.stageRatio;
-    scales.endFlow = curveEndFlow(ws);
+    scales.speedRatio = ratioOf(ws.rpm, curve.curveRpm);
+    scales.stageRatio = ratioOf(static_cast<double>(ws.stages), static_cast<double>(curve.curveStages));
+    scales.headScale = ratioOf(ws.rpm * ws.rpm, curve.curveRpm * curve.curveRpm) * scales.stageRatio;
+    scales.endFlow = curve.curveRpm != 0.0 ? curveEndFlow(ws) : std::numeric_limits<double>::quiet_NaN();
     scales.axisFlow = scales.speedRatio < 1.0 ? lastFlow(ws) : scales.endFlow;
     scales.axisHead = scales.headScale < 1.0 ? firstHead(ws) : firstHead(ws) * scales.headScale;
     return scales;
@@ -85,10 +93,10 @@ PlotArea plotArea(double width, double height, const CurveScales& scales) {
     PlotArea area;
     area.width = width;
     area.height = height;
-    area.xScale = plotSpan * width / scales.axisFlow;
-    area.yScale = plotSpan * height / scales.axisHead;
-    area.flowScaleUsable = scales.axisFlow > 0.0 && usableScale(area.xScale);
-    area.headScaleUsable = scales.axisHead > 0.0 && usableScale(area.yScale);
+    area.xScale = pixelsPer(plotSpan * width, scales.axisFlow);
+    area.yScale = pixelsPer(plotSpan * height, scales.axisHead);
+    area.flowScaleUsable = usableScale(area.xScale);
+    area.headScaleUsable = usableScale(area.yScale);
     return area;
 }
 
@@ -122,8 +130,8 @@ void traceEfficiencyCurve(graphics::Canvas& canvas, const WorkingSet& ws, const 
                           const CurveScales& scales, int steps) {
     const double bestFlow = ws.results.bestEfficiencyFlow;
     const double bestOutput = evalHead(ws.curveFit, bestFlow) * bestFlow;
-    const double outputScale = plotSpan * area.height / bestOutput;
-    if (!area.flowScaleUsable || !(bestOutput > 0.0) || !usableScale(outputScale) || steps < 1) return;
+    const double outputScale = pixelsPer(plotSpan * area.height, bestOutput);
+    if (!area.flowScaleUsable || !usableScale(outputScale) || steps < 1) return;
     trace(canvas, ws, area, scales, steps, [&](double flow) {
         return 0.9 * area.height - outputScale * (evalHead(ws.curveFit, flow) * flow);
     });

@@ -16,6 +16,10 @@ int truncatePixel(double value);
 int plotRound(double value);
 // Both keep a coordinate within the canvas's limit; not a number gives 0.
 
+// a / b, or not a number when b is 0: a damaged case then places nothing
+// rather than dividing by zero.
+double ratioOf(double a, double b);
+
 // The entered curve seen at the current stages and speed.
 struct CurveScales {
     double speedRatio;  // rpm / curveRpm

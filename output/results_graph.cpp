@@ -113,7 +113,7 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     const int points = pointsToList(curve);
     for (int i = 1; i <= points; ++i) {
         drawFormatted(canvas, {rightX, truncatePixel((i + 3) * Y / 40)}, "H%2d = %7.2f, Q%2d = %8.1f", i,
-                      curve.head[i - 1] * scales.headScale, i, curve.flow[i - 1] * ws.rpm / curve.curveRpm);
+                      curve.head[i - 1] * scales.headScale, i, ratioOf(curve.flow[i - 1] * ws.rpm, curve.curveRpm));
     }
 
     graphics::setColor(canvas, colors.messageColor);
