@@ -20,6 +20,10 @@ int plotRound(double value);
 // rather than dividing by zero.
 double ratioOf(double a, double b);
 
+// The points that hold data: a count out of range from a damaged case never
+// reaches outside the arrays.
+int enteredPointCount(const PumpCurve& curve);
+
 // The entered curve seen at the current stages and speed.
 struct CurveScales {
     double speedRatio;  // rpm / curveRpm

@@ -21,11 +21,6 @@ constexpr int traceSteps = 200;
 constexpr int pointRadius = 4;
 constexpr int markerRadius = 6;
 
-int pointsToMark(const PumpCurve& curve) {
-    if (curve.pointCount < 0) return 0;
-    return curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
-}
-
 int16_t reportAndWait(const WorkingSet& ws, const char* message) {
     showStatus(ws.colorScheme.messageColor, message);
     waitForKey();
@@ -69,7 +64,7 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
     // moves the curve away from them.
     graphics::setColor(canvas, colors.foreground);
     if (area.flowScaleUsable && area.headScaleUsable) {
-        for (int i = 0; i < pointsToMark(curve); ++i) {
+        for (int i = 0; i < enteredPointCount(curve); ++i) {
             const double x = curve.flow[i] * area.xScale + 0.1 * X;
             const double y = 0.9 * Y - curve.head[i] * area.yScale;
             if (std::isfinite(x) && std::isfinite(y)) {

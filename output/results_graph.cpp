@@ -18,11 +18,6 @@ using graphics::VerticalJustify;
 constexpr int traceSteps = 100;
 constexpr int markerRadius = 5;
 
-int pointsToList(const PumpCurve& curve) {
-    if (curve.pointCount < 0) return 0;
-    return curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
-}
-
 // A zero best output leaves nothing to compare with: shown as 0, as the
 // table of results does.
 double percentOfBest(double hydraulicHp, double maxHydraulicHp) {
@@ -110,7 +105,7 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     const int rightX = truncatePixel(3 * X / 4);
     drawFormatted(canvas, {rightX, truncatePixel(2 * Y / 40)}, "%d PUMP CURVE POINTS", curve.pointCount);
     graphics::setColor(canvas, colors.foreground);
-    const int points = pointsToList(curve);
+    const int points = enteredPointCount(curve);
     for (int i = 1; i <= points; ++i) {
         drawFormatted(canvas, {rightX, truncatePixel((i + 3) * Y / 40)}, "H%2d = %7.2f, Q%2d = %8.1f", i,
                       curve.head[i - 1] * scales.headScale, i, ratioOf(curve.flow[i - 1] * ws.rpm, curve.curveRpm));
