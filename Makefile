@@ -31,6 +31,7 @@ soak:
 bench: build
 	./$(BUILD_DIR)/bench/meridun_engine_bench
 	./$(BUILD_DIR)/bench/meridun_render_bench
+	./$(BUILD_DIR)/bench/meridun_graph_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

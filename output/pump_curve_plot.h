@@ -3,12 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/framebuffer.h"
 #include "shell/working_set.h"
 
 namespace meridun {
 
-// Fits the curve and plots it; reports a fit that fails and graphics that
-// cannot start on the status line. Always 0.
+// Fits the curve, scans it for the best efficiency and plots it; 0 after
+// the plot and a key. A fit that fails or graphics that cannot start are
+// reported on the status line and answered with a key: 1.
 int16_t drawPumpCurve(WorkingSet& ws);
+
+// The plot as a picture of the given size, without a terminal. Needs the
+// curve fitted and scanned for the current stages and speed.
+graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight);
 
 }  // namespace meridun

@@ -1,8 +1,157 @@
 #include "output/results_graph.h"
 
+#include <cmath>
+
+#include "engine/curve_fit.h"
+#include "engine/hp_scan.h"
+#include "output/graph_screen.h"
+#include "output/plot_geometry.h"
+#include "platform/canvas.h"
+
 namespace meridun {
 
-// Graphics cannot start until the graphs arrive.
-int16_t drawResultsGraph(const WorkingSet&) { return 1; }
+namespace {
+
+using graphics::HorizontalJustify;
+using graphics::VerticalJustify;
+
+constexpr int traceSteps = 100;
+constexpr int markerRadius = 5;
+
+// A zero best output leaves nothing to compare with: shown as 0, as the
+// table of results does.
+double percentOfBest(double hydraulicHp, double maxHydraulicHp) {
+    return maxHydraulicHp == 0.0 ? 0.0 : hydraulicHp / maxHydraulicHp;
+}
+
+}  // namespace
+
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    const ColorScheme& colors = ws.colorScheme;
+    const PumpCurve& curve = ws.pumpCurve;
+    const Results& results = ws.results;
+    graphics::Canvas canvas;
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight);
+    const int s = canvas.scale;
+    const double X = graphics::largestX(canvas);
+    const double Y = graphics::largestY(canvas);
+    const double W = X / 2;
+    const double V = Y / 2;
+
+    graphics::setColor(canvas, colors.outline);
+    graphics::setBackgroundColor(canvas, colors.background);
+    const CurveScales scales = curveScales(ws);
+
+    // The plot quarter, filled and outlined.
+    graphics::setLineWidth(canvas, graphics::thickWidth);
+    graphics::setSolidFill(canvas, colors.graphColor);
+    const graphics::Point plotCorners[] = {
+        {1, 1}, {truncatePixel(W), 1}, {truncatePixel(W), truncatePixel(V)}, {1, truncatePixel(V)}};
+    graphics::fillPolygon(canvas, plotCorners, 4);
+
+    drawBorder(canvas, X, Y);
+    graphics::drawLine(canvas, {truncatePixel(W), 0}, {truncatePixel(W), truncatePixel(V)});
+    graphics::drawLine(canvas, {truncatePixel(W), truncatePixel(V)}, {0, truncatePixel(V)});
+
+    graphics::setLineWidth(canvas, graphics::normalWidth);
+    const PlotArea area = plotArea(W, V, scales);
+    drawAxes(canvas, area);
+
+    graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
+    graphics::drawText(canvas, {truncatePixel(W / 2), truncatePixel(V / 20)}, "Pump and efficiency curves");
+
+    // The operating point beside the flow axis.
+    const double operatingHead = evalHead(ws.curveFit, results.flowRate);
+    graphics::setColor(canvas, colors.messageColor);
+    graphics::setTextJustify(canvas, HorizontalJustify::left, VerticalJustify::centre);
+    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(16 * V / 20)}, "H = %8.1f  ft",
+                  operatingHead);
+    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(17 * V / 20)}, "Q = %8.1f GPM",
+                  results.flowRate);
+
+    // The table of results in the lower left quarter.
+    const bool outOfRange = scales.endFlow < results.flowRate;
+    const double hydraulicHp = operatingHead * results.flowRate / gpmFeetPerHp;
+    const int tableX = truncatePixel(X / 4);
+    graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
+    graphics::drawText(canvas, {tableX, truncatePixel(11 * Y / 20)}, "TABLE OF RESULTS");
+    graphics::setColor(canvas, colors.foreground);
+    drawFormatted(canvas, {tableX, truncatePixel(12 * Y / 20)}, "Total Dynamic Head   =  %7.2f feet",
+                  operatingHead);
+    drawFormatted(canvas, {tableX, truncatePixel(13 * Y / 20)}, "Standing Water Level =  %7.2f feet",
+                  ws.wellData.standingWaterLevel);
+    drawFormatted(canvas, {tableX, truncatePixel(14 * Y / 20)}, "Pumping Water Level  =  %7.2f feet",
+                  results.pumpingWaterLevel);
+    drawFormatted(canvas, {tableX, truncatePixel(15 * Y / 20)}, "Specific Capacity    = %6.1f GPM/ft",
+                  ws.wellData.specificCapacity);
+    graphics::setColor(canvas, ws.wellData.outletPressure <= 0.0 ? colors.alarmColor : colors.foreground);
+    drawFormatted(canvas, {tableX, truncatePixel(16 * Y / 20)}, "Outlet Pressure      =  %7.2f  psi",
+                  ws.wellData.outletPressure);
+    graphics::setColor(canvas, outOfRange ? colors.alarmColor : colors.foreground);
+    drawFormatted(canvas, {tableX, truncatePixel(17 * Y / 20)}, "Flow Rate            =  %7.1f  GPM",
+                  results.flowRate);
+    graphics::setColor(canvas, colors.foreground);
+    drawFormatted(canvas, {tableX, truncatePixel(18 * Y / 20)}, "Hydraulic Horsepower =  %7.2f  bhp", hydraulicHp);
+    drawFormatted(canvas, {tableX, truncatePixel(19 * Y / 20)}, "Percent of Max Eff.  =  %7.2f    %",
+                  percentOfBest(hydraulicHp, results.maxHydraulicHp));
+
+    graphics::setColor(canvas, colors.messageColor);
+    if (outOfRange) {
+        graphics::drawText(canvas, {truncatePixel(W / 2), truncatePixel(19 * V / 20)},
+                           "The pump is operating out of range!");
+    }
+
+    // The right half: the curve points at the current stages and speed.
+    const int rightX = truncatePixel(3 * X / 4);
+    drawFormatted(canvas, {rightX, truncatePixel(2 * Y / 40)}, "%d PUMP CURVE POINTS", curve.pointCount);
+    graphics::setColor(canvas, colors.foreground);
+    const int points = enteredPointCount(curve);
+    for (int i = 1; i <= points; ++i) {
+        drawFormatted(canvas, {rightX, truncatePixel((i + 3) * Y / 40)}, "H%2d = %7.2f, Q%2d = %8.1f", i,
+                      curve.head[i - 1] * scales.headScale, i, ratioOf(curve.flow[i - 1] * ws.rpm, curve.curveRpm));
+    }
+
+    graphics::setColor(canvas, colors.messageColor);
+    graphics::drawText(canvas, {rightX, truncatePixel(25 * Y / 40)}, "CUBIC PUMP CURVE EQUATION");
+    graphics::setColor(canvas, colors.foreground);
+    graphics::drawText(canvas, {rightX, truncatePixel(27 * Y / 40)}, "H = C1 + C2Q + C3Q^2 + C4Q^3  where");
+    drawFormatted(canvas, {rightX, truncatePixel(29 * Y / 40)}, "Coefficient #1        = %11.4e", ws.curveFit.c1);
+    drawFormatted(canvas, {rightX, truncatePixel(31 * Y / 40)}, "Coefficient #2        = %11.4e", ws.curveFit.c2);
+    drawFormatted(canvas, {rightX, truncatePixel(33 * Y / 40)}, "Coefficient #3        = %11.4e", ws.curveFit.c3);
+    drawFormatted(canvas, {rightX, truncatePixel(35 * Y / 40)}, "Coefficient #4        = %11.4e", ws.curveFit.c4);
+    drawFormatted(canvas, {rightX, truncatePixel(37 * Y / 40)}, "%d stages, motor speed =  %6.1f RPM", ws.stages,
+                  ws.rpm);
+
+    graphics::setColor(canvas, colors.outline);
+    tracePumpCurve(canvas, ws, area, scales, traceSteps);
+
+    // Lines from both axes to the operating point on the curve.
+    graphics::setColor(canvas, colors.foreground);
+    if (!outOfRange && area.flowScaleUsable && area.headScaleUsable) {
+        const double x = flowX(area, results.flowRate);
+        const double y = headY(area, operatingHead);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            const graphics::Point point = {plotRound(x), plotRound(y)};
+            graphics::drawLine(canvas, {truncatePixel(W / 10), point.y}, point);
+            graphics::drawLine(canvas, point, {point.x, truncatePixel(9 * V / 10)});
+        }
+    }
+
+    graphics::setColor(canvas, colors.messageColor);
+    drawBestEfficiencyMarker(canvas, ws, area, markerRadius);
+    traceEfficiencyCurve(canvas, ws, area, scales, traceSteps);
+
+    graphics::setColor(canvas, colors.outline);
+    graphics::drawText(canvas, {rightX, truncatePixel(39 * Y / 40)}, "Press any key to continue...");
+    return canvas.picture;
+}
+
+int16_t drawResultsGraph(const WorkingSet& ws) {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    if (!startGraphics(pixelWidth, pixelHeight)) return 1;
+    showGraphUntilKey(ws, renderResultsGraph, pixelWidth, pixelHeight);
+    return 0;
+}
 
 }  // namespace meridun

@@ -1,0 +1,77 @@
+// Pixel checks for the graph tests: a pixel's colour, a text at a place
+// (from the font table, not from the drawing code) and the counts of a
+// colour in a rectangle.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "engine/operating_point.h"
+#include "engine/sample_curves.h"
+#include "platform/font8x8.h"
+#include "platform/framebuffer.h"
+
+namespace meridun::test {
+
+// The case file example: 4 points for 2 stages at 3450 RPM, specific
+// capacity 15, standing water level 80, outlet pressure 40.
+inline constexpr SampleCurve workedCurve = {
+    "worked", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
+inline constexpr WellData workedWell = {15.0, 80.0, 40.0};
+
+// Start-up colours.
+inline constexpr int background = 1, outline = 14, foreground = 10, messageColor = 15, graphColor = 2,
+                     alarmColor = 12;
+
+inline int pixelAt(const graphics::Framebuffer& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return -1;
+    return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+}
+
+// Every lit pixel of the text's glyphs, with its top left corner at
+// (left, top), is in the colour; with under given, every other pixel of
+// the text's cells is in that colour.
+inline ::testing::AssertionResult textAt(const graphics::Framebuffer& picture, const std::string& text, int left,
+                                         int top, int color, int under = -1) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const graphics::Glyph& glyph = graphics::glyphOf(static_cast<uint8_t>(text[i]));
+        for (int row = 0; row < graphics::glyphPixels; ++row) {
+            for (int column = 0; column < graphics::glyphPixels; ++column) {
+                const bool lit = (glyph.rows[row] & (0x80 >> column)) != 0;
+                const int x = left + static_cast<int>(i) * graphics::glyphPixels + column;
+                const int y = top + row;
+                const int pixel = pixelAt(picture, x, y);
+                if (lit ? pixel != color : (under >= 0 && pixel != under)) {
+                    return ::testing::AssertionFailure() << "\"" << text << "\" at " << left << "," << top
+                                                         << ": pixel " << x << "," << y << " is " << pixel;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The same for a text centred both ways on a point, at scale 1.
+inline ::testing::AssertionResult centredTextAt(const graphics::Framebuffer& picture, const std::string& text,
+                                                int x, int y, int color, int under = -1) {
+    const int width = static_cast<int>(text.size()) * graphics::glyphPixels;
+    return textAt(picture, text, x - width / 2, y - graphics::glyphPixels / 2, color, under);
+}
+
+// How many pixels of a colour the rectangle holds, both corners included.
+inline int countColor(const graphics::Framebuffer& picture, int color, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) count += pixelAt(picture, x, y) == color;
+    }
+    return count;
+}
+
+// The worked example, calculated.
+inline WorkingSet workedCase() {
+    WorkingSet ws = makeCase(workedCurve, workedWell);
+    EXPECT_EQ(solveOperatingPoint(ws), CalcOutcome::solved);
+    return ws;
+}
+
+}  // namespace meridun::test

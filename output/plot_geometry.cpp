@@ -1,0 +1,155 @@
+#include "output/plot_geometry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/curve_fit.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr double plotMargin = 0.1;  // of the area, left of the head axis and below the flow axis
+constexpr double plotSpan = 0.8;    // of the area, from zero to the axis maximum
+
+int toPixel(double value) {
+    if (std::isnan(value)) return 0;
+    const double limit = graphics::coordinateLimit;
+    if (value > limit) return graphics::coordinateLimit;
+    if (value < -limit) return -graphics::coordinateLimit;
+    return static_cast<int>(value);
+}
+
+bool usableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
+
+// The span over a maximum, or not a number for a maximum of zero or below.
+double pixelsPer(double span, double maximum) {
+    return maximum > 0.0 ? span / maximum : std::numeric_limits<double>::quiet_NaN();
+}
+
+double firstHead(const WorkingSet& ws) { return ws.pumpCurve.head[0]; }
+double lastFlow(const WorkingSet& ws) { return ws.pumpCurve.flow[lastPointIndex(ws.pumpCurve)]; }
+
+// One point of a trace, or false where it cannot be placed.
+bool plotPoint(double x, double y, graphics::Point& point) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    point = {plotRound(x), plotRound(y)};
+    return true;
+}
+
+// The flow step of a trace: at a lower speed the axis keeps the entered
+// last flow, and the trace stops at the end of the curve.
+double traceStep(const WorkingSet& ws, const CurveScales& scales, int steps) {
+    if (scales.speedRatio < 1.0) return ratioOf(scales.axisFlow * ws.rpm, ws.pumpCurve.curveRpm) / steps;
+    return scales.axisFlow / steps;
+}
+
+template <typename HeightAt>
+void trace(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area, const CurveScales& scales,
+           int steps, HeightAt heightAt) {
+    const double step = traceStep(ws, scales, steps);
+    double flow = 0.0;
+    graphics::Point previous;
+    bool havePrevious = false;
+    for (int i = 0; i <= steps; ++i) {
+        graphics::Point point;
+        const bool placed = plotPoint(flowX(area, flow), heightAt(flow), point);
+        if (placed && havePrevious) graphics::drawLine(canvas, previous, point);
+        previous = point;
+        havePrevious = placed;
+        // Repeated addition, not a multiple of the step.
+        flow = flow + step;
+    }
+}
+
+}  // namespace
+
+double ratioOf(double a, double b) { return b != 0.0 ? a / b : std::numeric_limits<double>::quiet_NaN(); }
+
+int enteredPointCount(const PumpCurve& curve) {
+    if (curve.pointCount < 0) return 0;
+    return curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
+}
+
+int truncatePixel(double value) { return toPixel(std::trunc(value)); }
+
+int plotRound(double value) {
+    if (!std::isfinite(value)) return toPixel(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5g", value);
+    return toPixel(std::trunc(std::strtod(text, nullptr)));
+}
+
+CurveScales curveScales(const WorkingSet& ws) {
+    const PumpCurve& curve = ws.pumpCurve;
+    CurveScales scales;
+    scales.speedRatio = ratioOf(ws.rpm, curve.curveRpm);
+    scales.stageRatio = ratioOf(static_cast<double>(ws.stages), static_cast<double>(curve.curveStages));
+    scales.headScale = ratioOf(ws.rpm * ws.rpm, curve.curveRpm * curve.curveRpm) * scales.stageRatio;
+    scales.endFlow = curve.curveRpm != 0.0 ? curveEndFlow(ws) : std::numeric_limits<double>::quiet_NaN();
+    scales.axisFlow = scales.speedRatio < 1.0 ? lastFlow(ws) : scales.endFlow;
+    scales.axisHead = scales.headScale < 1.0 ? firstHead(ws) : firstHead(ws) * scales.headScale;
+    return scales;
+}
+
+PlotArea plotArea(double width, double height, const CurveScales& scales) {
+    PlotArea area;
+    area.width = width;
+    area.height = height;
+    area.xScale = pixelsPer(plotSpan * width, scales.axisFlow);
+    area.yScale = pixelsPer(plotSpan * height, scales.axisHead);
+    area.flowScaleUsable = usableScale(area.xScale);
+    area.headScaleUsable = usableScale(area.yScale);
+    return area;
+}
+
+double flowX(const PlotArea& area, double flow) { return plotMargin * area.width + area.xScale * flow; }
+
+double headY(const PlotArea& area, double head) { return 0.9 * area.height - area.yScale * head; }
+
+void drawBorder(graphics::Canvas& canvas, double largestX, double largestY) {
+    const int right = truncatePixel(largestX);
+    const int bottom = truncatePixel(largestY);
+    graphics::drawLine(canvas, {0, 0}, {right, 0});
+    graphics::drawLine(canvas, {right, 0}, {right, bottom});
+    graphics::drawLine(canvas, {right, bottom}, {0, bottom});
+    graphics::drawLine(canvas, {0, bottom}, {0, 0});
+}
+
+void drawAxes(graphics::Canvas& canvas, const PlotArea& area) {
+    const int headAxisX = truncatePixel(area.width / 10);
+    const int flowAxisY = truncatePixel(9 * area.height / 10);
+    graphics::drawLine(canvas, {headAxisX, 0}, {headAxisX, truncatePixel(area.height)});
+    graphics::drawLine(canvas, {0, flowAxisY}, {truncatePixel(area.width), flowAxisY});
+}
+
+void tracePumpCurve(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area,
+                    const CurveScales& scales, int steps) {
+    if (!area.flowScaleUsable || !area.headScaleUsable || steps < 1) return;
+    trace(canvas, ws, area, scales, steps, [&](double flow) { return headY(area, evalHead(ws.curveFit, flow)); });
+}
+
+void traceEfficiencyCurve(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area,
+                          const CurveScales& scales, int steps) {
+    const double bestFlow = ws.results.bestEfficiencyFlow;
+    const double bestOutput = evalHead(ws.curveFit, bestFlow) * bestFlow;
+    const double outputScale = pixelsPer(plotSpan * area.height, bestOutput);
+    if (!area.flowScaleUsable || !usableScale(outputScale) || steps < 1) return;
+    trace(canvas, ws, area, scales, steps, [&](double flow) {
+        return 0.9 * area.height - outputScale * (evalHead(ws.curveFit, flow) * flow);
+    });
+}
+
+void drawBestEfficiencyMarker(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area,
+                              int radius) {
+    if (!area.flowScaleUsable || !area.headScaleUsable) return;
+    const double bestFlow = ws.results.bestEfficiencyFlow;
+    graphics::Point centre;
+    if (plotPoint(flowX(area, bestFlow), headY(area, evalHead(ws.curveFit, bestFlow)), centre)) {
+        graphics::drawCircle(canvas, centre, radius);
+    }
+}
+
+}  // namespace meridun
