@@ -21,6 +21,7 @@
 #include "shell/main_menu.h"
 #include "shell/text_convert.h"
 #include "shell/working_set.h"
+#include "tests/harness/fake_pixel_terminal.h"
 #include "tests/harness/screen_dump.h"
 
 namespace harness {
@@ -134,6 +135,7 @@ public:
         : random_(seed), budget_(budget), fixed_(fixed), dir_(std::move(dir)), files_(snapshot(dir_)) {}
 
     meridun::WorkingSet* ws = nullptr;
+    FakePixelState* pixels = nullptr;
     uint64_t used = 0;
     std::deque<int> history;
 
@@ -174,6 +176,12 @@ private:
 
     int nextCode() {
         if (fixed_ != nullptr) return (*fixed_)[used];
+        // Now and then the terminal is resized under a graph, at a new size.
+        if (pixels != nullptr && pixels->pictureOnView && below(10) == 0) {
+            constexpr PixelSize sizes[] = {{640, 480}, {640, 350}, {1280, 960}, {641, 351}, {2000, 1100}};
+            pixels->sizesAfterLoss.push_back(sizes[below(sizeof sizes / sizeof sizes[0])]);
+            return graphics::pictureLost;
+        }
         if (pending_.empty()) refill();
         int code = pending_.front();
         pending_.pop_front();
@@ -296,6 +304,8 @@ struct Sandbox {
 RandomRunReport run(uint64_t seed, uint64_t keyCount, const std::vector<int>* fixed) {
     Sandbox sandbox;
     KeyStream keys(seed, keyCount, fixed, sandbox.work);
+    FakePixelTerminal pixelTerminal;
+    keys.pixels = &pixelTerminal.state;
     console::reset();
     console::setKeySource(&keys);
     console::Console& c = console::current();
