@@ -258,6 +258,15 @@ TEST_F(ParametersMenuTest, AVisitToTheColoursRedrawsTheMenuAndSaysSo) {
     expectMenuWithStatus("Colors have been changed", 'W');
 }
 
+TEST_F(ParametersMenuTest, AfterTheColoursTheMenuIsDrawnInTheNewOnes) {
+    console_.keys.type("5" "1" "3" "7");  // green background, light cyan labels
+    EXPECT_FALSE(run());
+    EXPECT_EQ(harness::screenText(), menuWithStatus("Colors have been changed")) << harness::dumpScreen();
+    const std::string inNewColours =
+        harness::colourMap({{'Y', makeAttribute(14, 2)}, {'G', makeAttribute(11, 2)}, {'W', makeAttribute(15, 2)}});
+    EXPECT_EQ(inNewColours, coloursWithStatus("Colors have been changed", 'W')) << harness::dumpScreen();
+}
+
 TEST_F(ParametersMenuTest, SavingWritesTheFileAndRedrawsTheMenu) {
     console_.keys.type("25\r" "s");
     EXPECT_FALSE(run());
