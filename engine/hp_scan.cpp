@@ -1,9 +1,7 @@
 #include "engine/hp_scan.h"
 
-#include <cmath>
-
+#include "engine/calc_bounds.h"
 #include "engine/curve_fit.h"
-#include "shell/text_convert.h"
 
 namespace meridun {
 
@@ -12,16 +10,9 @@ int16_t scanHydraulicHp(WorkingSet& ws) {
     results.maxHydraulicHp = 0.0;
     double flowGpm = 0.0;
 
-    // A terminated copy: a hand-edited settings file may have filled every byte.
-    char divisionsText[scanDivisionsSize + 1] = {};
-    for (int i = 0; i < scanDivisionsSize; ++i) divisionsText[i] = ws.calcSettings.scanDivisions[i];
-    double divisions = textToReal(divisionsText);
-    int16_t divisionCount = textToInteger(divisionsText);
-    // Zero, negative or no number would divide by zero or scan nothing.
-    if (!(std::isfinite(divisions) && divisions > 0.0) || divisionCount < 1) {
-        divisions = textToReal(fallbackScanDivisions);
-        divisionCount = textToInteger(fallbackScanDivisions);
-    }
+    // The same count as a real for the step and as an integer for the points.
+    const int16_t divisionCount = scanDivisionsInForce(ws.calcSettings);
+    const double divisions = divisionCount;
 
     // The end of the curve at the current speed in equal parts.
     const double stepGpm = curveEndFlow(ws) / divisions;

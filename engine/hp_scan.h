@@ -15,14 +15,11 @@ inline constexpr double gpmFeetPerHp = 3960.0;
 // horsepower divided by it is a percentage.
 inline constexpr double hpPercentScale = 100.0;
 
-// What a scanDivisions text that is no positive number is scanned as: the
-// value the parameters menu puts in place of one out of range.
-inline constexpr char fallbackScanDivisions[] = "1000";
-
 inline constexpr int16_t scanDone = 0;
 
 // Steps from zero flow to the end of the curve at the current speed and keeps
-// the largest hydraulic horsepower (as hundredths) and its flow. Needs a
+// the largest hydraulic horsepower (as hundredths) and its flow, in the
+// number of divisions scanDivisionsInForce gives (engine/calc_bounds.h). Needs a
 // successful fitPumpCurve for the current stages and rpm. Always scanDone.
 int16_t scanHydraulicHp(WorkingSet& ws);
 

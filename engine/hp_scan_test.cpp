@@ -147,32 +147,44 @@ TEST(ScanHydraulicHp, DoublingTheSpeedDoublesTheBestFlowAndGivesEightTimesThePow
     }
 }
 
-TEST(ScanHydraulicHp, ScansTextsThatAreNoPositiveNumberAsAThousand) {
+// The dialogue stores only plain decimal counts from 1 to 30000; any other
+// text comes from a hand-edited settings file and is scanned as "1000", as
+// the dialogue would have stored it. The text itself stays as loaded.
+TEST(ScanHydraulicHp, ScansATextThatIsNoCountInRangeAsAThousand) {
+    WorkingSet ws = makeCase(test::submersibleCurve, {});
+    ASSERT_EQ(fitDone, fitPumpCurve(ws));
+    struct Case {
+        const char* text;
+        const char* scannedAs;
+    };
+    const Case cases[] = {
+        {"250", "250"},     {"0250", "250"},   {"1", "1"},        {"30000", "30000"}, {"0", "1000"},
+        {"-5", "1000"},     {"abc", "1000"},   {"", "1000"},      {"0.4", "1000"},    {"250.0", "1000"},
+        {"1e3", "1000"},    {"250parts", "1000"}, {"+250", "1000"}, {"30001", "1000"},
+        {"70000", "1000"},  // 4464 as a 16-bit integer, seventy thousand as a real
+        {"95536", "1000"},  // 30000 as a 16-bit integer
+        {"1e999", "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        WorkingSet odd = ws;
+        setDivisions(odd, c.text);
+        scanHydraulicHp(odd);
+        test::expectSameResults(odd.results, referenceScan(ws, c.scannedAs));
+        EXPECT_STREQ(odd.calcSettings.scanDivisions, c.text);
+    }
+}
+
+TEST(ScanHydraulicHp, ReadsNoFurtherThanTheField) {
     WorkingSet ws = makeCase(test::submersibleCurve, {});
     ASSERT_EQ(fitDone, fitPumpCurve(ws));
     WorkingSet thousand = ws;
     setDivisions(thousand, "1000");
     scanHydraulicHp(thousand);
-    const char* texts[] = {"0", "-5", "abc", "", "0.4", "  -0", "1e999", "99999"};
-    for (const char* text : texts) {
-        SCOPED_TRACE(std::string("\"") + text + "\"");
-        WorkingSet odd = ws;
-        setDivisions(odd, text);
-        scanHydraulicHp(odd);
-        test::expectSameResults(odd.results, thousand.results);
-        EXPECT_STREQ(odd.calcSettings.scanDivisions, text);  // the text itself stays as loaded
-    }
-}
-
-TEST(ScanHydraulicHp, ReadsOnlyTheNumberAtTheStartOfTheText) {
-    WorkingSet ws = makeCase(test::submersibleCurve, {});
-    ASSERT_EQ(fitDone, fitPumpCurve(ws));
-    WorkingSet plain = ws;
-    setDivisions(plain, "250");
-    scanHydraulicHp(plain);
-    setDivisions(ws, "  250 parts");
+    // Forty digits and no terminator: no count, and nothing read past the end.
+    std::memset(ws.calcSettings.scanDivisions, '1', sizeof ws.calcSettings.scanDivisions);
     scanHydraulicHp(ws);
-    test::expectSameResults(ws.results, plain.results);
+    test::expectSameResults(ws.results, thousand.results);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/calc_bounds.h"
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 
@@ -24,11 +25,6 @@ double totalDynamicHead(const WellData& well, double flowGpm) {
     return well.outletPressure * feetPerPsi + well.standingWaterLevel + flowGpm / well.specificCapacity;
 }
 
-double usableAccuracy(double accuracy) {
-    // Only a hand-edited settings file brings one that is no positive number.
-    return accuracy > 0.0 ? accuracy : smallestAccuracy;
-}
-
 double solveFlowForHead(const WorkingSet& ws, double targetHead) {
     const PumpCurve& curve = ws.pumpCurve;
     const CurveFit& fit = ws.curveFit;
@@ -36,13 +32,15 @@ double solveFlowForHead(const WorkingSet& ws, double targetHead) {
     double lowGpm = 0.0;
     // 1.25 times the end of the curve at the current speed, as two terms.
     double highGpm = endFlowGpm * ws.rpm / curve.curveRpm + endFlowGpm * bracketOverrun * ws.rpm / curve.curveRpm;
-    const double tolerancePercent = usableAccuracy(ws.calcSettings.accuracy);
+    const double tolerancePercent = accuracyInRange(ws.calcSettings.accuracy);
+    const int16_t passLimit = iterationLimitInRange(ws.calcSettings.iterationLimit);
     double errorPercent = startErrorFactor * tolerancePercent;
     int passes = 0;
-    // Returned as it is only when the pass limit allows no pass at all.
+    // The error starts above the tolerance and the pass limit is at least one,
+    // so the first pass always replaces this.
     double middleGpm = (lowGpm + highGpm) / 2.0;
 
-    while (errorPercent > tolerancePercent && passes < ws.calcSettings.iterationLimit) {
+    while (errorPercent > tolerancePercent && passes < passLimit) {
         middleGpm = (lowGpm + highGpm) / 2.0;
         ++passes;
         // Half-width of the bracket relative to its middle, in percent, before
@@ -69,7 +67,8 @@ CalcOutcome solveOperatingPoint(WorkingSet& ws) {
 
     const WellData& well = ws.wellData;
     Results& results = ws.results;
-    const double tolerance = usableAccuracy(ws.calcSettings.accuracy);
+    const double tolerance = accuracyInRange(ws.calcSettings.accuracy);
+    const int16_t iterationLimit = iterationLimitInRange(ws.calcSettings.iterationLimit);
     results.flowRate = startFlowGpm;
     double previousFlowGpm = startFlowGpm;
     double change = 1.0;
@@ -90,12 +89,12 @@ CalcOutcome solveOperatingPoint(WorkingSet& ws) {
         change = std::fabs(1.0 - previousFlowGpm / results.flowRate);
         previousFlowGpm = results.flowRate;
         ++iterations;
-    } while (change > tolerance && iterations < ws.calcSettings.iterationLimit);
+    } while (change > tolerance && iterations < iterationLimit);
 
     // Water level while pumping: drawdown plus standing level.
     results.pumpingWaterLevel = results.flowRate / well.specificCapacity + well.standingWaterLevel;
     // Reaching the limit counts as failure even when the last pass converged.
-    if (iterations >= ws.calcSettings.iterationLimit) return CalcOutcome::notConverged;
+    if (iterations >= iterationLimit) return CalcOutcome::notConverged;
     return CalcOutcome::solved;
 }
 

@@ -8,10 +8,6 @@ namespace meridun {
 
 inline constexpr double feetPerPsi = 2.31;
 
-// The smallest accuracy the parameters menu allows, used in place of one that
-// is zero, negative or not a number.
-inline constexpr double smallestAccuracy = 1e-10;
-
 // How a calculation ended; each has its own status-line message.
 enum class CalcOutcome {
     solved,          // results stored and ready to show
@@ -25,12 +21,10 @@ enum class CalcOutcome {
 // drawdown.
 double totalDynamicHead(const WellData& well, double flowGpm);
 
-// The accuracy the solver works to.
-double usableAccuracy(double accuracy);
-
 // Bisection for the flow, between 0 and 1.25 times the end of the curve at
 // the current speed, at which the fitted cubic gives targetHead; accuracy is
-// a percentage of the flow here. Needs a fitted curve.
+// a percentage of the flow here. Accuracy and pass limit are taken within
+// their bounds (engine/calc_bounds.h). Needs a fitted curve.
 double solveFlowForHead(const WorkingSet& ws, double targetHead);
 
 // Fit, scan and fixed-point iteration of one calculation, leaving the

@@ -270,29 +270,54 @@ TEST(SolveOperatingPoint, RaisesTheStagesOneByOneUntilThePumpLifts) {
     expectPumpMeetsDemand(ws);
 }
 
-// Only a hand-edited settings file brings these; they must work as the
-// dialogue's own bounds would.
-TEST(SolveOperatingPoint, UsesTheSmallestAccuracyForOneThatIsNoPositiveNumber) {
-    WorkingSet reference = makeCase(test::turbineCurve, {25.0, 60.0, 30.0});
-    reference.calcSettings.accuracy = 1e-10;
-    ASSERT_EQ(CalcOutcome::solved, solveOperatingPoint(reference));
-    const double odd[] = {0.0, -0.0, -3.0, nan};
-    for (double accuracy : odd) {
-        SCOPED_TRACE(accuracy);
+// Only a hand-edited settings file brings these; they must calculate as the
+// dialogue would have stored them, while the setting itself stays as loaded.
+TEST(SolveOperatingPoint, TakesAnAccuracyOutOfRangeAsTheNearestBound) {
+    struct Case {
+        double accuracy;
+        double inForce;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.0, 1e-10}, {-0.0, 1e-10}, {-3.0, 1e-10}, {1e-320, 1e-10}, {-inf, 1e-10},
+        {5.0, 1.0},   {inf, 1.0},    {nan, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accuracy);
+        WorkingSet reference = makeCase(test::turbineCurve, {25.0, 60.0, 30.0});
+        reference.calcSettings.accuracy = c.inForce;
+        ASSERT_EQ(CalcOutcome::solved, solveOperatingPoint(reference));
         WorkingSet ws = makeCase(test::turbineCurve, {25.0, 60.0, 30.0});
-        ws.calcSettings.accuracy = accuracy;
+        ws.calcSettings.accuracy = c.accuracy;
         EXPECT_EQ(CalcOutcome::solved, solveOperatingPoint(ws));
         test::expectSameResults(ws.results, reference.results);
-        EXPECT_TRUE(sameBits(ws.calcSettings.accuracy, accuracy));  // the setting itself is not rewritten
+        EXPECT_TRUE(sameBits(ws.calcSettings.accuracy, c.accuracy));
     }
 }
 
-TEST(SolveOperatingPoint, AnIterationLimitBelowOneIsNeverReached) {
-    for (int16_t limit : {int16_t{0}, int16_t{-7}}) {
-        WorkingSet ws = makeCase(test::fourPointCurve, {2.0, 40.0, 10.0});
+// A straight curve falling one foot per GPM against a drawdown of a little
+// less: the iteration swings about the answer and settles only after some
+// three thousand iterations, more than 1000 allow and fewer than 10000.
+constexpr SampleCurve straightCurve = {
+    "straight", 5, {0.0, 25.0, 50.0, 75.0, 100.0}, {100.0, 75.0, 50.0, 25.0, 0.0}, 1, 3450.0};
+
+TEST(SolveOperatingPoint, TakesAnIterationLimitOutOfRangeAsTenThousand) {
+    const WorkingSet slow = makeCase(straightCurve, {1.003, 0.0, 0.0});
+    WorkingSet thousand = slow;
+    thousand.calcSettings.iterationLimit = 1000;
+    ASSERT_EQ(CalcOutcome::notConverged, solveOperatingPoint(thousand));
+    WorkingSet tenThousand = slow;
+    tenThousand.calcSettings.iterationLimit = 10000;
+    ASSERT_EQ(CalcOutcome::solved, solveOperatingPoint(tenThousand));
+
+    for (int16_t limit : {int16_t{0}, int16_t{-1}, int16_t{-32768}, int16_t{30001}, int16_t{32767}}) {
+        SCOPED_TRACE(limit);
+        WorkingSet ws = slow;
         ws.calcSettings.iterationLimit = limit;
-        EXPECT_EQ(CalcOutcome::notConverged, solveOperatingPoint(ws)) << limit;
-        EXPECT_TRUE(std::isfinite(ws.results.flowRate));
+        EXPECT_EQ(CalcOutcome::solved, solveOperatingPoint(ws));
+        test::expectSameResults(ws.results, tenThousand.results);
+        EXPECT_EQ(ws.stages, slow.stages);
+        EXPECT_EQ(ws.calcSettings.iterationLimit, limit);
     }
 }
 

@@ -1,8 +1,137 @@
 #include "settings/parameters_menu.h"
 
+#include <cstring>
+
+#include "engine/calc_bounds.h"
+#include "platform/console.h"
+#include "platform/format.h"
+#include "settings/color_scheme_menu.h"
+#include "settings/settings_file.h"
+#include "shell/menu.h"
+#include "shell/screen_kit.h"
+#include "shell/text_convert.h"
+
 namespace meridun {
 
-// Placeholder until the settings screens arrive: back to the main menu.
-int16_t parametersMenu(WorkingSet&) { return 0; }
+namespace {
+
+constexpr MenuItem parameterItems[] = {
+    {"1.  A", "ccuracy of iterational calculations"},
+    {"2.  N", "umber of iterations allowed"},
+    {"3.  D", "ivisions for hydraulic horsepower"},
+    {"4.  R", "eset to default values"},
+    {"5.  C", "hange colors"},
+    {"6.  S", "ave settings"},
+    {"7.  M", "ain menu"},
+};
+
+constexpr MenuLayout parametersLayout = {"Set operational parameters...", parameterItems, 7};
+
+enum ParameterItem : int16_t {
+    accuracyItem = 1,
+    iterationsItem = 2,
+    divisionsItem = 3,
+    resetItem = 4,
+    colorsItem = 5,
+    saveItem = 6,
+    mainMenuItem = 7,
+};
+
+// One line of formatted text, as the console would write it.
+struct Line {
+    char text[console::formatBufferSize];
+};
+
+template <typename... Args>
+Line formatted(const char* format, const Args&... args) {
+    const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
+    Line line;
+    console::formatText(line.text, sizeof line.text, format, list, sizeof...(Args));
+    return line;
+}
+
+// A dialogue's reply: the line typed is taken, so the cursor goes.
+void reply(const WorkingSet& ws, const Line& line) {
+    showStatus(ws.colorScheme.outline, line.text);
+    console::setCursorShape(console::CursorShape::hidden);
+}
+
+int16_t scanDivisionsShown(const WorkingSet& ws) {
+    char text[scanDivisionsSize + 1] = {};
+    std::memcpy(text, ws.calcSettings.scanDivisions, scanDivisionsSize);
+    return textToInteger(text);
+}
+
+void resetToDefaults(WorkingSet& ws) {
+    // The start-up values; the colours are not touched.
+    WorkingSet startUp;
+    setStartUpValues(startUp);
+    ws.calcSettings = startUp.calcSettings;
+    showStatus(ws.colorScheme.messageColor, "Default values have been restored...");
+}
+
+void changeColors(WorkingSet& ws) {
+    colorSchemeMenu(ws);
+    // The menu again in the colours now in force; the message takes the
+    // place of its status title.
+    clearArea(2, 2, parametersLayout.clearRight, 23);
+    drawMenuItems(ws, parametersLayout);
+    showStatus(ws.colorScheme.messageColor, "Colors have been changed");
+}
+
+AfterItem parametersAction(WorkingSet& ws, int16_t item) {
+    switch (item) {
+    case accuracyItem: setAccuracy(ws); break;
+    case iterationsItem: setIterationLimit(ws); break;
+    case divisionsItem: setScanDivisions(ws); break;
+    case resetItem: resetToDefaults(ws); break;
+    case colorsItem: changeColors(ws); break;
+    case saveItem: saveSettings(ws); return AfterItem::redraw;
+    default: return AfterItem::leaveMenu;
+    }
+    // The message stays in view until the next key.
+    console::moveCursor(1, 1);
+    return AfterItem::keepScreen;
+}
+
+}  // namespace
+
+int16_t parametersMenu(WorkingSet& ws) { return runMenu(ws, parametersLayout, parametersAction); }
+
+int16_t setAccuracy(WorkingSet& ws) {
+    CalcSettings& calc = ws.calcSettings;
+    if (askOnStatusLine(ws, formatted("Enter the new accuracy (%1.2e)> ", calc.accuracy).text) == 1) {
+        showStatus(ws.colorScheme.outline, "Accuracy has not been changed...");
+        return 0;
+    }
+    calc.accuracy = accuracyInRange(textToReal(ws.inputBuffer));
+    reply(ws, formatted("New accuracy is = %1.2e...", calc.accuracy));
+    return 0;
+}
+
+int16_t setIterationLimit(WorkingSet& ws) {
+    CalcSettings& calc = ws.calcSettings;
+    if (askOnStatusLine(ws, formatted("Enter the new number of iterations (%d)> ", calc.iterationLimit).text) == 1) {
+        showStatus(ws.colorScheme.outline, "Number of iterations has not been changed...");
+        return 0;
+    }
+    calc.iterationLimit = iterationLimitInRange(textToInteger(ws.inputBuffer));
+    reply(ws, formatted("%d iterations are now allowable...", calc.iterationLimit));
+    return 0;
+}
+
+int16_t setScanDivisions(WorkingSet& ws) {
+    CalcSettings& calc = ws.calcSettings;
+    if (askOnStatusLine(ws, formatted("Enter the new number of scan divisions (%d)> ", scanDivisionsShown(ws)).text) == 1) {
+        showStatus(ws.colorScheme.outline, "Number of scan divisions has not been changed...");
+        return 0;
+    }
+    // Stored as the plain decimal text of the count in force.
+    const Line divisions = formatted("%d", scanDivisionsInRange(textToInteger(ws.inputBuffer)));
+    std::memset(calc.scanDivisions, 0, sizeof calc.scanDivisions);
+    std::memcpy(calc.scanDivisions, divisions.text, std::strlen(divisions.text));
+    reply(ws, formatted("There are now %d scan divisions...", scanDivisionsShown(ws)));
+    return 0;
+}
 
 }  // namespace meridun

@@ -11,4 +11,10 @@ namespace meridun {
 // Runs until "Main menu" is chosen; returns 0.
 int16_t parametersMenu(WorkingSet& ws);
 
+// The three dialogues on the status line; each returns 0. Values out of range
+// are replaced, and the reply shows the value now in force.
+int16_t setAccuracy(WorkingSet& ws);
+int16_t setIterationLimit(WorkingSet& ws);
+int16_t setScanDivisions(WorkingSet& ws);
+
 }  // namespace meridun

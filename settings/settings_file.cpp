@@ -1,9 +1,88 @@
 #include "settings/settings_file.h"
 
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/format.h"
+#include "shell/screen_kit.h"
+#include "shell/text_convert.h"
+
 namespace meridun {
 
-// Placeholders until the settings file arrives.
-void loadSettings(WorkingSet&) {}
-int16_t saveSettings(WorkingSet&) { return 1; }
+namespace {
+
+// A number's token is read into a buffer of this size, so it keeps at most
+// 49 characters; the scan divisions token fills the field itself.
+constexpr std::size_t numberTokenSize = 50;
+
+// Reads one number token; false, with nothing changed, at the end of the file.
+bool readNumberToken(std::FILE* stream, char (&token)[numberTokenSize]) {
+    return files::readToken(stream, token, sizeof token) != files::TokenStatus::none;
+}
+
+void readInteger(std::FILE* stream, int16_t& value) {
+    char token[numberTokenSize];
+    if (readNumberToken(stream, token)) value = textToInteger(token);
+}
+
+template <typename... Args>
+void appendFormatted(std::string& out, const char* format, const Args&... args) {
+    const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
+    char text[console::formatBufferSize];
+    const std::size_t length = console::formatText(text, sizeof text, format, list, sizeof...(Args));
+    // Written as a text file: every line feed gains a carriage return.
+    files::appendDosText(out, text, length);
+}
+
+}  // namespace
+
+void readSettings(std::FILE* stream, WorkingSet& ws) {
+    ColorScheme& colors = ws.colorScheme;
+    for (int16_t* color : {&colors.background, &colors.outline, &colors.foreground, &colors.messageColor,
+                           &colors.graphColor, &colors.alarmColor}) {
+        readInteger(stream, *color);
+    }
+    CalcSettings& calc = ws.calcSettings;
+    char token[numberTokenSize];
+    if (readNumberToken(stream, token)) calc.accuracy = textToReal(token);
+    readInteger(stream, calc.iterationLimit);
+    char divisions[scanDivisionsSize] = {};
+    if (files::readToken(stream, divisions, sizeof divisions) != files::TokenStatus::none) {
+        std::memcpy(calc.scanDivisions, divisions, sizeof divisions);
+    }
+}
+
+void loadSettings(WorkingSet& ws) {
+    ws.dataFile = std::fopen(settingsFileName, "r");
+    if (ws.dataFile == nullptr) return;
+    readSettings(ws.dataFile, ws);
+    std::fclose(ws.dataFile);
+    ws.dataFile = nullptr;
+}
+
+std::string settingsFileBytes(const WorkingSet& ws) {
+    const ColorScheme& colors = ws.colorScheme;
+    const CalcSettings& calc = ws.calcSettings;
+    std::string bytes;
+    for (int16_t color : {colors.background, colors.outline, colors.foreground, colors.messageColor,
+                          colors.graphColor, colors.alarmColor}) {
+        appendFormatted(bytes, "%d\n\r", color);
+    }
+    appendFormatted(bytes, "%11.10f\n\r", calc.accuracy);
+    appendFormatted(bytes, "%d\n\r", calc.iterationLimit);
+    // Terminated here even if the field were full.
+    char divisions[scanDivisionsSize + 1] = {};
+    std::memcpy(divisions, calc.scanDivisions, scanDivisionsSize);
+    appendFormatted(bytes, "%s\n\r ", divisions);
+    return bytes;
+}
+
+int16_t saveSettings(WorkingSet& ws) {
+    const std::string bytes = settingsFileBytes(ws);
+    if (files::replaceFile(settingsFileName, bytes.data(), bytes.size())) return 0;
+    showStatus(ws.colorScheme.messageColor, "Error, cannot write to file...");
+    waitForKey();
+    return 1;
+}
 
 }  // namespace meridun

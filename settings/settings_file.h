@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "shell/working_set.h"
 
@@ -10,11 +12,21 @@ namespace meridun {
 
 inline constexpr char settingsFileName[] = "pump.ini";
 
-// Replaces the settings and colours with the file's values; a missing file
-// leaves the start-up values and reports nothing.
+// Reads the nine whitespace-separated values from an open stream into the
+// colours and calculation settings. A value whose token is missing keeps what
+// it held; a token too long for its buffer is cut to it. Needs no screen, so
+// any tool can load a settings file with it.
+void readSettings(std::FILE* stream, WorkingSet& ws);
+
+// Replaces the settings and colours with those of "pump.ini"; a missing or
+// unreadable file leaves them as they are and reports nothing.
 void loadSettings(WorkingSet& ws);
 
-// 0 when the file was written, 1 when it could not be (reported on screen).
+// The bytes of the settings file for the values now held.
+std::string settingsFileBytes(const WorkingSet& ws);
+
+// Writes "pump.ini" whole or not at all. 0 when it was written; 1 when it
+// could not be, after "Error, cannot write to file..." and a key.
 int16_t saveSettings(WorkingSet& ws);
 
 }  // namespace meridun
