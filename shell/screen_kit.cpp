@@ -20,6 +20,7 @@ constexpr int enterKey = 13;
 constexpr int backspaceKey = 8;
 constexpr int extendedKey = 0;
 constexpr int leftArrow = 75;
+constexpr int lastEchoColumn = console::screenColumns - 1;  // 0-based: column 79
 
 void writeCharAt(int16_t column, int16_t row, char glyph) {
     const char text[] = {glyph, '\0'};
@@ -67,7 +68,9 @@ int16_t readLine(WorkingSet& ws) {
             }
             continue;
         }
-        if (count < capacity) {
+        // The echo stops short of the last column: there it would overwrite
+        // the frame, or on the status line scroll the whole screen up.
+        if (count < capacity && console::current().screen.cursorColumn < lastEchoColumn) {
             buffer[2 + count] = static_cast<char>(code);
             ++count;
             console::writeGlyph(static_cast<uint8_t>(code));

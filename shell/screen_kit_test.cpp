@@ -67,6 +67,7 @@ TEST_F(ScreenKitTest, FortyFiveCharactersKeepTheFirstForty) {
 TEST_F(ScreenKitTest, ThirtyNineAndFortyCharacterLinesKeepTheirWholeText) {
     for (int length : {38, 39, 40}) {
         const std::string typed(static_cast<std::size_t>(length), 'x');
+        console::moveCursor(1, 10);
         console_.keys.type(typed + "\r");
         ASSERT_EQ(meridun::readLine(ws_), 0);
         EXPECT_EQ(typedText(), typed) << length;
@@ -161,4 +162,28 @@ TEST_F(ScreenKitTest, StatusLinePromptCancelledHidesTheCursor) {
     EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
 }
 
+TEST_F(ScreenKitTest, ALongLineAfterALongPromptStopsBeforeTheLastColumn) {
+    meridun::setUpTextScreen(ws_);
+    const std::string prompt = "Enter the new number of scan divisions (1000)> ";
+    console_.keys.type(std::string(40, '7')).code(enter);
+    ASSERT_TRUE(console_.run([&] { meridun::askOnStatusLine(ws_, prompt.c_str()); }));
+    // Columns 48 to 79 take 32 characters; the rest is dropped, nothing scrolls.
+    EXPECT_EQ(typedText(), std::string(80 - 1 - prompt.size(), '7'));
+    EXPECT_EQ(statusText(), prompt + std::string(80 - 1 - prompt.size(), '7') + " ");
+    EXPECT_EQ(harness::textAt(1, 1, 3), "╔══");
+    EXPECT_EQ(harness::textAt(1, 24, 3), "╚══");
+}
+
+TEST_F(ScreenKitTest, ALineTypedInsideTheFrameNeverReachesIt) {
+    meridun::setUpTextScreen(ws_);
+    console::moveCursor(30, 9);
+    console::writeText("Enter Q%2i in GPM> ");
+    console_.keys.type(std::string(40, '9')).code(enter);
+    ASSERT_TRUE(console_.run([&] { meridun::readLine(ws_); }));
+    EXPECT_EQ(typedText(), std::string(79 - 48, '9'));
+    EXPECT_EQ(harness::textAt(80, 9, 1), "║");
+    EXPECT_EQ(harness::textAt(1, 10, 1), "║");
+}
+
 }  // namespace
+
