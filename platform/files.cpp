@@ -122,4 +122,10 @@ TokenStatus readToken(std::FILE* stream, char* out, std::size_t capacity) {
     return cut ? TokenStatus::tooLong : TokenStatus::found;
 }
 
+std::FILE* openBytes(const char* bytes, std::size_t count) {
+    // fmemopen wants a buffer even for no bytes; it only reads from it here.
+    static char nothing[1] = {};
+    return ::fmemopen(count == 0 ? nothing : const_cast<char*>(bytes), count, "r");
+}
+
 }  // namespace files
