@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
 }
 
 TEST_F(MainMenuTest, TheSubMenuItemsRedrawTheMainMenu) {
-    console_.keys.type("1FeC").extended(harness::pc::f9).type("2");
+    console_.keys.type("18F8eC").extended(harness::pc::f9).type("2");
     EXPECT_FALSE(run());
     EXPECT_EQ(harness::screenText(), titleScreen);
     EXPECT_EQ(colours(), titleColours);
