@@ -151,7 +151,7 @@ TEST_F(FilesTest, ATokenLongerThanTheBufferIsCutAndTheRestReadPast) {
 }
 
 TEST_F(FilesTest, NoBytesOrOnlySpacesHoldNoToken) {
-    for (const std::string bytes : {std::string(), std::string(" \r\n\r\n\t")}) {
+    for (const std::string& bytes : {std::string(), std::string(" \r\n\r\n\t")}) {
         std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
         ASSERT_NE(stream, nullptr);
         char token[50] = "unchanged";
