@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_rows.h"
+#include "tests/harness/worked_example.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
 
@@ -23,19 +24,8 @@ protected:
     int16_t status_ = -1;
 
     void SetUp() override {
-        meridun::setStartUpValues(ws_);
+        ws_ = harness::workedExample();
         meridun::setUpTextScreen(ws_);
-        meridun::PumpCurve& curve = ws_.pumpCurve;
-        curve.pointCount = 4;
-        const double heads[] = {250, 240, 210, 150};
-        const double flows[] = {0, 100, 200, 300};
-        for (int i = 0; i < 4; ++i) {
-            curve.head[i] = heads[i];
-            curve.flow[i] = flows[i];
-        }
-        curve.curveStages = ws_.stages = 2;
-        curve.curveRpm = ws_.rpm = 3450;
-        ws_.wellData = {15, 80, 40};
     }
     bool view() {
         return console_.run([&] { status_ = meridun::viewCurrentData(ws_); });

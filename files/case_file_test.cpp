@@ -7,38 +7,15 @@
 #include <string>
 
 #include "platform/files.h"
+#include "tests/harness/worked_example.h"
 
 namespace {
 
 using meridun::CaseReadStatus;
 
-// The worked example, byte for byte.
-const std::string workedExampleBytes =
-    "4\r\n\r"
-    " 250.00    0.00\r\n\r"
-    " 240.00  100.00\r\n\r"
-    " 210.00  200.00\r\n\r"
-    " 150.00  300.00\r\n\r"
-    "2\r\n\r"
-    "3450.0\r\n\r"
-    "  15.00\r\n\r"
-    "  80.00\r\n\r"
-    "  40.00\r\n\r";
+using harness::workedExampleBytes;
 
-void setWorkedExample(meridun::WorkingSet& ws) {
-    meridun::setStartUpValues(ws);
-    meridun::PumpCurve& curve = ws.pumpCurve;
-    curve.pointCount = 4;
-    const double heads[] = {250, 240, 210, 150};
-    const double flows[] = {0, 100, 200, 300};
-    for (int i = 0; i < 4; ++i) {
-        curve.head[i] = heads[i];
-        curve.flow[i] = flows[i];
-    }
-    curve.curveStages = ws.stages = 2;
-    curve.curveRpm = ws.rpm = 3450;
-    ws.wellData = {15, 80, 40};
-}
+void setWorkedExample(meridun::WorkingSet& ws) { ws = harness::workedExample(); }
 
 CaseReadStatus read(const std::string& bytes, meridun::CaseRecord& record) {
     std::FILE* stream = files::openBytes(bytes.data(), bytes.size());

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "engine/engine_test_support.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
+#include "tests/harness/worked_example.h"
 
 namespace {
 
@@ -20,9 +23,7 @@ using harness::framed;
 using harness::rowText;
 using harness::statusText;
 
-const std::string workedExampleBytes =
-    "4\r\n\r 250.00    0.00\r\n\r 240.00  100.00\r\n\r 210.00  200.00\r\n\r 150.00  300.00\r\n\r"
-    "2\r\n\r3450.0\r\n\r  15.00\r\n\r  80.00\r\n\r  40.00\r\n\r";
+using harness::workedExampleBytes;
 
 class CaseFilesTest : public ::testing::Test {
 protected:
@@ -47,19 +48,8 @@ protected:
         fs::remove_all(dir_);
     }
 
-    void setWorkedExample() {
-        meridun::PumpCurve& curve = ws_.pumpCurve;
-        curve.pointCount = 4;
-        const double heads[] = {250, 240, 210, 150};
-        const double flows[] = {0, 100, 200, 300};
-        for (int i = 0; i < 4; ++i) {
-            curve.head[i] = heads[i];
-            curve.flow[i] = flows[i];
-        }
-        curve.curveStages = ws_.stages = 2;
-        curve.curveRpm = ws_.rpm = 3450;
-        ws_.wellData = {15, 80, 40};
-    }
+    // The worked example as entered, the screen kept as it is.
+    void setWorkedExample() { ws_ = harness::workedExample(); }
     // Each runs from its start over the whole script.
     bool save(const std::string& keys) {
         meridun::setUpTextScreen(ws_);
@@ -81,20 +71,10 @@ protected:
     bool cursorHidden() const { return console::current().screen.cursorShape == console::CursorShape::hidden; }
 };
 
-// Every field a case holds, exactly.
-void expectSameCase(const meridun::WorkingSet& a, const meridun::WorkingSet& b) {
-    EXPECT_EQ(a.pumpCurve.pointCount, b.pumpCurve.pointCount);
-    for (int i = 0; i < meridun::maxCurvePoints; ++i) {
-        EXPECT_EQ(a.pumpCurve.head[i], b.pumpCurve.head[i]) << i;
-        EXPECT_EQ(a.pumpCurve.flow[i], b.pumpCurve.flow[i]) << i;
-    }
-    EXPECT_EQ(a.pumpCurve.curveStages, b.pumpCurve.curveStages);
-    EXPECT_EQ(a.pumpCurve.curveRpm, b.pumpCurve.curveRpm);
-    EXPECT_EQ(a.stages, b.stages);
-    EXPECT_EQ(a.rpm, b.rpm);
-    EXPECT_EQ(a.wellData.specificCapacity, b.wellData.specificCapacity);
-    EXPECT_EQ(a.wellData.standingWaterLevel, b.wellData.standingWaterLevel);
-    EXPECT_EQ(a.wellData.outletPressure, b.wellData.outletPressure);
+// Everything as before but the typed name in the line buffer.
+void expectUnchangedButTheName(const meridun::WorkingSet& actual, meridun::WorkingSet before) {
+    std::memcpy(before.inputBuffer, actual.inputBuffer, sizeof before.inputBuffer);
+    meridun::test::expectSameWorkingSet(actual, before);
 }
 
 TEST_F(CaseFilesTest, SavingAsksForTheNameUnderTheListing) {
@@ -169,9 +149,9 @@ TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
     EXPECT_TRUE(retrieve("PUMP.DAT\rx"));
     EXPECT_EQ(status_, 0);
 
-    meridun::WorkingSet expected = ws_;
-    setWorkedExample();
-    expectSameCase(ws_, expected);
+    meridun::WorkingSet expected = harness::workedExample();
+    expected.curveMissing = expected.wellDataMissing = 1;  // the flags are the menu's to set
+    expectUnchangedButTheName(ws_, expected);
 }
 
 TEST_F(CaseFilesTest, AWhatIfChangeSurvivesASaveAndARetrieve) {
@@ -220,7 +200,7 @@ TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
         EXPECT_TRUE(retrieve("BAD.DAT\rx"));
         EXPECT_EQ(status_, 1);
         EXPECT_EQ(ws_.dataFile, nullptr);
-        expectSameCase(ws_, before);
+        expectUnchangedButTheName(ws_, before);
     }
 }
 
@@ -235,7 +215,7 @@ TEST_F(CaseFilesTest, AFileThatCannotBeReadSaysSo) {
         EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
         EXPECT_TRUE(retrieve(std::string(name) + "\rx"));
         EXPECT_EQ(status_, 1);
-        expectSameCase(ws_, before);
+        expectUnchangedButTheName(ws_, before);
     }
 }
 
