@@ -106,10 +106,11 @@ TEST_F(FilesTest, ADirectoryInTheWayOrAMissingDirectoryFailsAndWritesNothing) {
 TEST_F(FilesTest, AWriteCutShortByTheFileSizeLimitLeavesTheOldFileWhole) {
     const std::string old = "the old case file, all of it";
     write(path("case"), old);
-    // Past the limit write() fails with EFBIG instead of the signal ending us.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    // The size signal keeps its default, which would end this test: the save
+    // must fail by itself, and leave the signal as it found it.
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &before), 0);
+    ASSERT_EQ(before.sa_handler, SIG_DFL);
     rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
@@ -117,7 +118,9 @@ TEST_F(FilesTest, AWriteCutShortByTheFileSizeLimitLeavesTheOldFileWhole) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool ok = replace(path("case"), std::string(1000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(contents(path("case")), old);
