@@ -21,12 +21,12 @@ int16_t viewCurrentData(const WorkingSet& ws) {
     const bool scalable = curve.curveStages >= 1 && curve.curveRpm > 0.0 && std::isfinite(curve.curveRpm);
     const double stageRatio = scalable ? static_cast<double>(ws.stages) / curve.curveStages : 1.0;
     const double speedSquared = scalable ? (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm) : 1.0;
-    const double speedRatio = scalable ? ws.rpm : 1.0;
+    const double speed = scalable ? ws.rpm : 1.0;
     const double curveSpeed = scalable ? curve.curveRpm : 1.0;
     const int count = curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
     for (int k = 1; k <= count; ++k) {
         const double head = (curve.head[k - 1] * stageRatio) * speedSquared;
-        const double flow = (curve.flow[k - 1] * speedRatio) / curveSpeed;
+        const double flow = (curve.flow[k - 1] * speed) / curveSpeed;
         console::writeFormat("  H%2d = %7.2f, Q%2d = %7.2f", k, head, k, flow);
         // The 20th point is on the region's last row: a line feed would scroll.
         if (k != maxCurvePoints) console::writeText("\n\r");
