@@ -1,9 +1,13 @@
 # Thin wrapper over CMake so that the two everyday commands are short.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
+# Each name has fuzz/<name>_fuzz.cpp and a seed corpus in fuzz/corpus/<name>/.
+FUZZ_TARGETS ?= case_file
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test sanitize soak bench clean
+.PHONY: build run test sanitize soak fuzz bench clean
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,10 +32,21 @@ soak:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target meridun_random_keys_tests
 	MERIDUN_RANDOM_KEYS=250000 ./$(SANITIZE_DIR)/tests/meridun_random_keys_tests
 
+# libFuzzer with ASan and UBSan, a separate clang build; FUZZ_SECONDS per
+# target. New inputs go to the build directory, the seed corpus stays as it is.
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMERIDUN_FUZZ=ON -DMERIDUN_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$target && \
+	  ./$(FUZZ_DIR)/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
 bench: build
 	./$(BUILD_DIR)/bench/meridun_engine_bench
 	./$(BUILD_DIR)/bench/meridun_render_bench
 	./$(BUILD_DIR)/bench/meridun_graph_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,8 +1,83 @@
 #include "entry/data_entry_menu.h"
 
+#include "entry/current_data_view.h"
+#include "entry/pump_curve_entry.h"
+#include "entry/well_data_entry.h"
+#include "files/case_files.h"
+#include "output/pump_curve_plot.h"
+#include "shell/menu.h"
+#include "shell/screen_kit.h"
+
 namespace meridun {
 
-// Placeholder until the data entry screens arrive: back to the main menu.
-int16_t dataEntryMenu(WorkingSet&) { return 0; }
+namespace {
+
+constexpr MenuItem dataEntryItems[] = {
+    {"1.  P", "ump curve points entry"},
+    {"2.  W", "ell specific data entry"},
+    {"3.  R", "etrieve data file from disk"},
+    {"4.  S", "ave current data file to disk"},
+    {"5.  V", "iew current data file"},
+    {"6.  D", "raw pump curve"},
+    {"7.  G", "raphics on/off"},
+    {"8.  M", "ain menu"},
+};
+
+constexpr MenuLayout dataEntryLayout = {"File operations/ data entry...", dataEntryItems, 8};
+
+enum DataEntryItem : int16_t {
+    pumpCurveItem = 1,
+    wellDataItem,
+    retrieveItem,
+    saveItem,
+    viewItem,
+    drawItem,
+    graphicsItem,
+    mainMenuItem,
+};
+
+AfterItem refuse(const WorkingSet& ws, const char* message) {
+    showStatus(ws.colorScheme.messageColor, message);
+    waitForKey();
+    return AfterItem::redraw;
+}
+
+// Only this menu turns what the dialogues return into the two flags.
+AfterItem dataEntryAction(WorkingSet& ws, int16_t item) {
+    switch (item) {
+    case pumpCurveItem: ws.curveMissing = enterPumpCurve(ws); break;
+    case wellDataItem: ws.wellDataMissing = enterWellData(ws); break;
+    case retrieveItem: {
+        const int16_t status = retrieveCase(ws);
+        ws.wellDataMissing = status;
+        ws.curveMissing = status;
+        break;
+    }
+    case saveItem: saveCase(ws); break;
+    case viewItem:
+        if (ws.curveMissing == 1 || ws.wellDataMissing == 1) return refuse(ws, "Complete data has not been entered...");
+        viewCurrentData(ws);
+        break;
+    case drawItem:
+        if (ws.curveMissing == 1) return refuse(ws, "The pump curve has not been entered yet...");
+        if (ws.graphicsOff == 0) drawPumpCurve(ws);
+        break;
+    case graphicsItem:
+        if (ws.graphicsOff == 0) {
+            ws.graphicsOff = 1;
+            showStatus(ws.colorScheme.outline, "Graphics will not be displayed...");
+        } else {
+            ws.graphicsOff = 0;
+            showStatus(ws.colorScheme.outline, "Graphics will be displayed if supported...");
+        }
+        return AfterItem::keepScreen;
+    default: return AfterItem::leaveMenu;
+    }
+    return AfterItem::redraw;
+}
+
+}  // namespace
+
+int16_t dataEntryMenu(WorkingSet& ws) { return runMenu(ws, dataEntryLayout, dataEntryAction); }
 
 }  // namespace meridun

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,18 @@ bool writeAll(int fd, const char* bytes, std::size_t count) {
     return true;
 }
 
+// Beyond a file size limit the kernel sends SIGXFSZ, whose default ends the
+// program; ignored, the write fails with EFBIG and the save is reported.
+bool writeIgnoringSizeSignal(int fd, const char* bytes, std::size_t count) {
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    const bool swapped = ::sigaction(SIGXFSZ, &ignore, &previous) == 0;
+    const bool ok = writeAll(fd, bytes, count);
+    if (swapped) ::sigaction(SIGXFSZ, &previous, nullptr);
+    return ok;
+}
+
 }  // namespace
 
 void appendDosText(std::string& out, const char* text, std::size_t length) {
@@ -84,7 +97,7 @@ bool replaceFile(const char* path, const char* bytes, std::size_t count) {
     }
     if (fd < 0) return false;
 
-    bool ok = writeAll(fd, bytes, count);
+    bool ok = writeIgnoringSizeSignal(fd, bytes, count);
     if (ok && replacing) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
@@ -120,6 +133,12 @@ TokenStatus readToken(std::FILE* stream, char* out, std::size_t capacity) {
     if (capacity > 0) out[length] = '\0';
     if (length == 0 && !cut) return TokenStatus::none;
     return cut ? TokenStatus::tooLong : TokenStatus::found;
+}
+
+std::FILE* openBytes(const char* bytes, std::size_t count) {
+    // fmemopen wants a buffer even for no bytes; it only reads from it here.
+    static char nothing[1] = {};
+    return ::fmemopen(count == 0 ? nothing : const_cast<char*>(bytes), count, "r");
 }
 
 }  // namespace files

@@ -31,4 +31,8 @@ enum class TokenStatus {
 // are kept, always terminated; the rest of a longer token is read past.
 TokenStatus readToken(std::FILE* stream, char* out, std::size_t capacity);
 
+// A read-only stream over bytes held in memory (which must outlive it), so a
+// reader can be fed without a file; closed with fclose. nullptr on failure.
+std::FILE* openBytes(const char* bytes, std::size_t count);
+
 }  // namespace files

@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
 }
 
 TEST_F(MainMenuTest, TheSubMenuItemsRedrawTheMainMenu) {
-    console_.keys.type("1FeCm").extended(harness::pc::f9).type("m2");  // "m" leaves the parameters menu
+    console_.keys.type("18F8eCm").extended(harness::pc::f9).type("m2");  // "m" leaves the parameters menu
     EXPECT_FALSE(run());
     EXPECT_EQ(harness::screenText(), titleScreen);
     EXPECT_EQ(colours(), titleColours);

@@ -1,0 +1,46 @@
+// The case file: the pump curve with its stages and speed, and the well data,
+// as a small DOS text file. Reading and writing here touch no screen, so a
+// tool without a terminal can use them too.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "shell/working_set.h"
+
+namespace meridun {
+
+// A case as read from a file, held apart until it has proved proper.
+struct CaseRecord {
+    PumpCurve pumpCurve;  // curveStages and curveRpm as the file gives them
+    WellData wellData;
+};
+
+enum class CaseReadStatus {
+    read,            // a proper case is in the record
+    cannotOpen,      // no such file, or no permission
+    readError,       // the stream failed part-way, or is no file (a directory)
+    noToken,         // the file holds nothing but spaces
+    badPointCount,   // the first token is no number, or outside 4..20
+    endedEarly,      // fewer than 2n + 6 values
+    tokenTooLong,    // a value of more than 49 characters
+    stagesBelowOne,
+    rpmNotUsable,    // not above 0, or not a finite number
+};
+
+inline constexpr int caseTokenSize = 50;  // 49 characters and a terminator
+
+// Reads a case from the stream into record; anything after the last value
+// is ignored. On a refusal the record means nothing.
+CaseReadStatus readCase(std::FILE* stream, CaseRecord& record);
+CaseReadStatus readCaseFile(const char* path, CaseRecord& record);
+
+// Commits a proper case: the curve, its stages and speed as the current ones
+// too, and the well data.
+void takeCase(WorkingSet& ws, const CaseRecord& record);
+
+// The bytes of the case file for what ws holds now, the curve scaled to the
+// current stages and speed.
+std::string formatCase(const WorkingSet& ws);
+
+}  // namespace meridun

@@ -1,0 +1,189 @@
+#include "files/case_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/harness/worked_example.h"
+
+namespace {
+
+using meridun::CaseReadStatus;
+
+using harness::workedExampleBytes;
+
+void setWorkedExample(meridun::WorkingSet& ws) { ws = harness::workedExample(); }
+
+CaseReadStatus read(const std::string& bytes, meridun::CaseRecord& record) {
+    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    EXPECT_NE(stream, nullptr);
+    const CaseReadStatus status = meridun::readCase(stream, record);
+    std::fclose(stream);
+    return status;
+}
+
+TEST(CaseFileTest, TheWorkedExampleIsItsHundredAndNineteenBytes) {
+    meridun::WorkingSet ws;
+    setWorkedExample(ws);
+    const std::string bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes.size(), 119u);
+    EXPECT_EQ(bytes, workedExampleBytes);
+}
+
+TEST(CaseFileTest, TheWorkedExampleReadsBackToTheSameCase) {
+    meridun::CaseRecord record;
+    ASSERT_EQ(read(workedExampleBytes, record), CaseReadStatus::read);
+    meridun::WorkingSet ws;
+    meridun::setStartUpValues(ws);
+    ws.pumpCurve.head[7] = 77;  // beyond the count: left alone
+    meridun::takeCase(ws, record);
+    meridun::WorkingSet expected;
+    setWorkedExample(expected);
+    EXPECT_EQ(ws.pumpCurve.pointCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ws.pumpCurve.head[i], expected.pumpCurve.head[i]);
+        EXPECT_EQ(ws.pumpCurve.flow[i], expected.pumpCurve.flow[i]);
+    }
+    EXPECT_EQ(ws.pumpCurve.head[7], 77.0);
+    EXPECT_EQ(ws.pumpCurve.curveStages, 2);
+    EXPECT_EQ(ws.stages, 2);
+    EXPECT_EQ(ws.pumpCurve.curveRpm, 3450.0);
+    EXPECT_EQ(ws.rpm, 3450.0);
+    EXPECT_EQ(ws.wellData.specificCapacity, 15.0);
+    EXPECT_EQ(ws.wellData.standingWaterLevel, 80.0);
+    EXPECT_EQ(ws.wellData.outletPressure, 40.0);
+    EXPECT_EQ(meridun::formatCase(ws), workedExampleBytes);
+}
+
+TEST(CaseFileTest, AWhatIfChangeIsSavedAsTheChangedPump) {
+    meridun::WorkingSet ws;
+    setWorkedExample(ws);
+    ws.stages = 4;
+    ws.rpm = 1725;  // heads times 2 x (1/2)^2 = 0.5, flows times 0.5
+    const std::string bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes,
+              "4\r\n\r"
+              " 125.00    0.00\r\n\r"
+              " 120.00   50.00\r\n\r"
+              " 105.00  100.00\r\n\r"
+              "  75.00  150.00\r\n\r"
+              "4\r\n\r"
+              "1725.0\r\n\r"
+              "  15.00\r\n\r"
+              "  80.00\r\n\r"
+              "  40.00\r\n\r");
+    meridun::CaseRecord record;
+    ASSERT_EQ(read(bytes, record), CaseReadStatus::read);
+    meridun::takeCase(ws, record);
+    EXPECT_EQ(ws.pumpCurve.curveStages, 4);
+    EXPECT_EQ(ws.stages, 4);
+    EXPECT_EQ(ws.pumpCurve.curveRpm, 1725.0);
+    EXPECT_EQ(ws.rpm, 1725.0);
+    EXPECT_EQ(ws.pumpCurve.head[3], 75.0);
+    EXPECT_EQ(ws.pumpCurve.flow[3], 150.0);
+}
+
+TEST(CaseFileTest, ValuesComeBackRoundedToTheirDecimals) {
+    meridun::WorkingSet ws;
+    setWorkedExample(ws);
+    ws.pumpCurve.head[0] = 250.456;
+    ws.wellData.outletPressure = 39.994;
+    ws.stages = 3;  // heads times 1.5
+    meridun::CaseRecord record;
+    ASSERT_EQ(read(meridun::formatCase(ws), record), CaseReadStatus::read);
+    EXPECT_EQ(record.pumpCurve.head[0], 375.68);
+    EXPECT_EQ(record.wellData.outletPressure, 39.99);
+}
+
+TEST(CaseFileTest, AnyMixOfSpacesReadsTheSame) {
+    const std::string layouts[] = {
+        "4 250 0 240 100 210 200 150 300 2 3450 15 80 40",
+        "4\n250.00 0.00\n240.00 100.00\n210.00 200.00\n150.00 300.00\n2\n3450.0\n15.00\n80.00\n40.00\n",
+        "\t4\r\n250\t0\v240\f100   210 200\r150 300\r\r2 3450.0e0 1.5e1 80 +40 and anything after",
+    };
+    meridun::CaseRecord expected;
+    ASSERT_EQ(read(workedExampleBytes, expected), CaseReadStatus::read);
+    for (const std::string& layout : layouts) {
+        meridun::CaseRecord record;
+        ASSERT_EQ(read(layout, record), CaseReadStatus::read) << layout;
+        meridun::WorkingSet fromLayout, fromFile;
+        meridun::takeCase(fromLayout, record);
+        meridun::takeCase(fromFile, expected);
+        EXPECT_EQ(meridun::formatCase(fromLayout), meridun::formatCase(fromFile)) << layout;
+    }
+}
+
+TEST(CaseFileTest, ImproperFilesAreRefusedWithTheirReason) {
+    struct Case { std::string bytes; CaseReadStatus status; };
+    const std::string rest = " 250 0 240 100 210 200 150 300 2 3450 15 80 40";
+    const Case cases[] = {
+        {"", CaseReadStatus::noToken},
+        {" \r\n\r\n\t ", CaseReadStatus::noToken},
+        {"3" + rest, CaseReadStatus::badPointCount},
+        {"21" + rest, CaseReadStatus::badPointCount},
+        {"four" + rest, CaseReadStatus::badPointCount},
+        {"-4" + rest, CaseReadStatus::badPointCount},
+        {"65540" + rest, CaseReadStatus::read},  // 4 in 16 bits, as typed counts are
+        {"4 250 0 240 100 210 200 150 300 2 3450 15 80", CaseReadStatus::endedEarly},
+        {"4 250 0 240", CaseReadStatus::endedEarly},
+        {"20", CaseReadStatus::endedEarly},
+        {"4 250 0 240 100 210 200 150 300 0 3450 15 80 40", CaseReadStatus::stagesBelowOne},
+        {"4 250 0 240 100 210 200 150 300 -2 3450 15 80 40", CaseReadStatus::stagesBelowOne},
+        {"4 250 0 240 100 210 200 150 300 two 3450 15 80 40", CaseReadStatus::stagesBelowOne},
+        {"4 250 0 240 100 210 200 150 300 2 0 15 80 40", CaseReadStatus::rpmNotUsable},
+        {"4 250 0 240 100 210 200 150 300 2 -3450 15 80 40", CaseReadStatus::rpmNotUsable},
+        {"4 250 0 240 100 210 200 150 300 2 fast 15 80 40", CaseReadStatus::rpmNotUsable},
+        {"4 250 0 240 100 210 200 150 300 2 1e999 15 80 40", CaseReadStatus::rpmNotUsable},
+        {"4 250 0 240 " + std::string(50, '1') + " 210 200 150 300 2 3450 15 80 40", CaseReadStatus::tokenTooLong},
+        {std::string(49, '0') + "4" + rest, CaseReadStatus::tokenTooLong},
+        {std::string(48, '0') + "4" + rest, CaseReadStatus::read},
+        {"4 250 0 240 100 210 200 150 300 2 3450 15 80 40 " + std::string(80, 'x'), CaseReadStatus::read},
+        {"4 250 zero 240 100 210 200 150 300 2 3450 15 80 40", CaseReadStatus::read},  // a value that is no number is 0
+    };
+    for (const Case& c : cases) {
+        meridun::CaseRecord record;
+        EXPECT_EQ(read(c.bytes, record), c.status) << c.bytes;
+    }
+}
+
+TEST(CaseFileTest, AFileThatCannotBeOpenedOrReadIsNoCase) {
+    meridun::CaseRecord record;
+    EXPECT_EQ(meridun::readCaseFile("/nonexistent/case.dat", record), CaseReadStatus::cannotOpen);
+    // A directory opens as a stream on this system but cannot be read.
+    EXPECT_EQ(meridun::readCaseFile("/", record), CaseReadStatus::readError);
+}
+
+TEST(CaseFileTest, ASaveNeverWritesWhatCannotBeReadBackAsANumber) {
+    meridun::WorkingSet ws;
+    setWorkedExample(ws);
+    // A first entry cancelled after its count: no stages or speed of its own.
+    ws.pumpCurve.curveStages = 0;
+    ws.pumpCurve.curveRpm = 0;
+    std::string bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes.substr(0, 22), "4\r\n\r 250.00    0.00\r\n\r");
+    EXPECT_EQ(bytes.find("nan"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
+
+    setWorkedExample(ws);
+    ws.pumpCurve.head[1] = 1e308;  // scaled by 4 it overflows: written as entered
+    ws.stages = 8;
+    ws.wellData.standingWaterLevel = std::numeric_limits<double>::infinity();
+    bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes.find("nan"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n\r   0.00\r\n\r  40.00"), std::string::npos) << bytes;
+}
+
+TEST(CaseFileTest, NothingEnteredSavesACaseThatIsRefused) {
+    meridun::WorkingSet ws;
+    meridun::setStartUpValues(ws);
+    const std::string bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes, "0\r\n\r0\r\n\r   0.0\r\n\r 666.00\r\n\r   0.00\r\n\r   0.00\r\n\r");
+    meridun::CaseRecord record;
+    EXPECT_EQ(read(bytes, record), CaseReadStatus::badPointCount);
+}
+
+}  // namespace

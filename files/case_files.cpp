@@ -1,0 +1,61 @@
+#include "files/case_files.h"
+
+#include <cstdio>
+#include <string>
+
+#include "entry/current_data_view.h"
+#include "files/case_file.h"
+#include "files/directory_listing.h"
+#include "platform/console.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "shell/screen_kit.h"
+
+namespace meridun {
+
+namespace {
+
+int16_t report(const WorkingSet& ws, const char* message) {
+    showStatus(ws.colorScheme.messageColor, message);
+    waitForKey();
+    return 1;
+}
+
+}  // namespace
+
+int16_t saveCase(WorkingSet& ws) {
+    listDirectory(ws);
+    if (askOnStatusLine(ws, "Enter the name of the file to be saved> ") == 1) return 1;
+    console::setCursorShape(console::CursorShape::hidden);
+    const std::string name = files::nameFromScreen(ws.inputBuffer);
+    const std::string bytes = formatCase(ws);
+    // The old file stays whole until the new one is safely on disk.
+    if (!files::replaceFile(name.c_str(), bytes.data(), bytes.size()))
+        return report(ws, "Error, cannot write to file...");
+    return 0;
+}
+
+int16_t retrieveCase(WorkingSet& ws) {
+    listDirectory(ws);
+    if (askOnStatusLine(ws, "Enter the name of the file to be retrieved> ") == 1) return 1;
+    console::setCursorShape(console::CursorShape::hidden);
+    const std::string name = files::nameFromScreen(ws.inputBuffer);
+    ws.dataFile = std::fopen(name.c_str(), "rb");
+    if (ws.dataFile == nullptr) return report(ws, "Error reading file...");
+    CaseRecord record;
+    const CaseReadStatus status = readCase(ws.dataFile, record);
+    std::fclose(ws.dataFile);
+    ws.dataFile = nullptr;
+
+    switch (status) {
+    case CaseReadStatus::read: break;
+    case CaseReadStatus::cannotOpen:
+    case CaseReadStatus::readError: return report(ws, "Error reading file...");
+    default: return report(ws, "Improper data file...");
+    }
+    takeCase(ws, record);
+    viewCurrentData(ws);
+    return 0;
+}
+
+}  // namespace meridun

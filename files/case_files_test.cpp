@@ -1,0 +1,234 @@
+#include "files/case_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/engine_test_support.h"
+#include "platform/console.h"
+#include "shell/screen_kit.h"
+#include "tests/harness/screen_dump.h"
+#include "tests/harness/screen_rows.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/harness/worked_example.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::framed;
+using harness::rowText;
+using harness::statusText;
+
+using harness::workedExampleBytes;
+
+class CaseFilesTest : public ::testing::Test {
+protected:
+    harness::ConsoleUnderTest console_;
+    meridun::WorkingSet ws_;
+    int16_t status_ = -1;
+    fs::path previous_;
+    fs::path dir_;
+
+    void SetUp() override {
+        meridun::setStartUpValues(ws_);
+        meridun::setUpTextScreen(ws_);
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               (std::string("meridun-cases-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    // The worked example as entered, the screen kept as it is.
+    void setWorkedExample() { ws_ = harness::workedExample(); }
+    // Each runs from its start over the whole script.
+    bool save(const std::string& keys) {
+        meridun::setUpTextScreen(ws_);
+        console_.keys.type(keys);
+        status_ = -1;
+        return console_.run([&] { status_ = meridun::saveCase(ws_); });
+    }
+    bool retrieve(const std::string& keys) {
+        meridun::setUpTextScreen(ws_);
+        console_.keys.type(keys);
+        status_ = -1;
+        return console_.run([&] { status_ = meridun::retrieveCase(ws_); });
+    }
+    static std::string contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+    bool cursorHidden() const { return console::current().screen.cursorShape == console::CursorShape::hidden; }
+};
+
+// Everything as before but the typed name in the line buffer.
+void expectUnchangedButTheName(const meridun::WorkingSet& actual, meridun::WorkingSet before) {
+    std::memcpy(before.inputBuffer, actual.inputBuffer, sizeof before.inputBuffer);
+    meridun::test::expectSameWorkingSet(actual, before);
+}
+
+TEST_F(CaseFilesTest, SavingAsksForTheNameUnderTheListing) {
+    write("OLD.DAT", "x");
+    setWorkedExample();
+    EXPECT_FALSE(save("PU"));
+    const std::string expected =
+        harness::frameTop + framed(" Listing of current working directory, 1 files:") + framed("") +
+        framed("         OLD.DAT") + harness::emptyRows(19) + harness::frameBottom +
+        statusText("Enter the name of the file to be saved> PU") + "\n";
+    EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
+    EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
+    EXPECT_FALSE(cursorHidden());
+
+    EXPECT_TRUE(save("PUMP.DAT\r"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_TRUE(cursorHidden());
+    EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
+    EXPECT_EQ(contents("PUMP.DAT").size(), 119u);
+    EXPECT_EQ(rowText(25), statusText("Enter the name of the file to be saved> PUMP.DAT"));  // no message on success
+}
+
+TEST_F(CaseFilesTest, SavingOverAFileReplacesItWithoutAQuestion) {
+    write("PUMP.DAT", std::string(500, 'z'));
+    setWorkedExample();
+    EXPECT_TRUE(save("PUMP.DAT\r"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
+}
+
+TEST_F(CaseFilesTest, AnEmptyNameCancelsAndWritesNothing) {
+    setWorkedExample();
+    EXPECT_TRUE(save("\r"));
+    EXPECT_EQ(status_, 1);
+    EXPECT_TRUE(cursorHidden());
+    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_TRUE(retrieve("\r"));
+    EXPECT_EQ(status_, 1);
+}
+
+TEST_F(CaseFilesTest, AFailedSaveSaysSoWaitsAndLeavesWhatWasThere) {
+    fs::create_directory("TAKEN");
+    write("TAKEN/inside", "kept");
+    setWorkedExample();
+    for (const char* name : {"TAKEN", "NOWHERE/PUMP.DAT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(save(std::string(name) + "\r"));
+        EXPECT_EQ(rowText(25), statusText("Error, cannot write to file..."));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+        EXPECT_TRUE(cursorHidden());
+        EXPECT_TRUE(save(std::string(name) + "\rx"));
+        EXPECT_EQ(status_, 1);
+    }
+    EXPECT_TRUE(fs::is_directory("TAKEN"));
+    EXPECT_EQ(contents("TAKEN/inside"), "kept");
+    EXPECT_FALSE(fs::exists("NOWHERE"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
+    write("PUMP.DAT", workedExampleBytes);
+    ws_.pumpCurve.head[0] = 999;
+    EXPECT_FALSE(retrieve("PUMP.DAT"));
+    EXPECT_EQ(rowText(25), statusText("Enter the name of the file to be retrieved> PUMP.DAT"));
+    EXPECT_EQ(harness::screenText(2, 4), framed(" Listing of current working directory, 1 files:") + framed("") +
+                                             framed("        PUMP.DAT"));
+    EXPECT_FALSE(retrieve("PUMP.DAT\r"));
+    EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
+    EXPECT_EQ(harness::textAt(2, 4, 30), "  H 1 =  250.00, Q 1 =    0.00");
+    EXPECT_EQ(harness::textAt(38, 7, 35), "Outlet Pressure      =    40.00 psi");
+    EXPECT_TRUE(cursorHidden());
+    EXPECT_TRUE(retrieve("PUMP.DAT\rx"));
+    EXPECT_EQ(status_, 0);
+
+    meridun::WorkingSet expected = harness::workedExample();
+    expected.curveMissing = expected.wellDataMissing = 1;  // the flags are the menu's to set
+    expectUnchangedButTheName(ws_, expected);
+}
+
+TEST_F(CaseFilesTest, AWhatIfChangeSurvivesASaveAndARetrieve) {
+    setWorkedExample();
+    ws_.stages = 4;
+    ws_.rpm = 1725;
+    EXPECT_TRUE(save("HALF.DAT\r"));
+    setWorkedExample();
+    EXPECT_TRUE(retrieve("HALF.DAT\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpCurve.curveStages, 4);
+    EXPECT_EQ(ws_.stages, 4);
+    EXPECT_EQ(ws_.pumpCurve.curveRpm, 1725.0);
+    EXPECT_EQ(ws_.rpm, 1725.0);
+    EXPECT_EQ(ws_.pumpCurve.head[0], 125.0);
+    EXPECT_EQ(ws_.pumpCurve.flow[3], 150.0);
+    // Saved again unchanged, the same bytes come out.
+    const std::string first = contents("HALF.DAT");
+    EXPECT_TRUE(save("HALF.DAT\r"));
+    EXPECT_EQ(contents("HALF.DAT"), first);
+}
+
+TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
+    const std::string rest = " 250 0 240 100 210 200 150 300 2 3450 15 80 40";
+    const std::string files[] = {
+        "",
+        "\r\n",
+        "3" + rest,
+        "21" + rest,
+        "word" + rest,
+        "4 250 0 240 100",
+        "4 250 0 240 100 210 200 150 300 0 3450 15 80 40",
+        "4 250 0 240 100 210 200 150 300 2 0 15 80 40",
+        "4 250 0 240 100 210 200 150 300 2 3450 " + std::string(60, '9') + " 80 40",
+    };
+    setWorkedExample();
+    ws_.stages = 5;  // a what-if change stays too
+    const meridun::WorkingSet before = ws_;
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        write("BAD.DAT", bytes);
+        EXPECT_FALSE(retrieve("BAD.DAT\r"));
+        EXPECT_EQ(rowText(25), statusText("Improper data file..."));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+        EXPECT_TRUE(cursorHidden());
+        EXPECT_TRUE(retrieve("BAD.DAT\rx"));
+        EXPECT_EQ(status_, 1);
+        EXPECT_EQ(ws_.dataFile, nullptr);
+        expectUnchangedButTheName(ws_, before);
+    }
+}
+
+TEST_F(CaseFilesTest, AFileThatCannotBeReadSaysSo) {
+    fs::create_directory("FOLDER");
+    setWorkedExample();
+    const meridun::WorkingSet before = ws_;
+    for (const char* name : {"MISSING.DAT", "FOLDER"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(retrieve(std::string(name) + "\r"));
+        EXPECT_EQ(rowText(25), statusText("Error reading file..."));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+        EXPECT_TRUE(retrieve(std::string(name) + "\rx"));
+        EXPECT_EQ(status_, 1);
+        expectUnchangedButTheName(ws_, before);
+    }
+}
+
+TEST_F(CaseFilesTest, ANameWithAnAccentIsSavedAsUtf8AndTypedBack) {
+    setWorkedExample();
+    EXPECT_TRUE(save("caf\x82.dat\r"));  // é as the keyboard gives it, byte 130
+    EXPECT_EQ(contents("caf\xc3\xa9.dat"), workedExampleBytes);
+    ws_.pumpCurve.head[0] = 1;
+    EXPECT_FALSE(retrieve(""));
+    EXPECT_EQ(harness::textAt(3, 4, 19), "       café.dat    ");
+    EXPECT_TRUE(retrieve("caf\x82.dat\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
+}
+
+}  // namespace

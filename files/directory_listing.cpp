@@ -1,0 +1,29 @@
+#include "files/directory_listing.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/directory.h"
+#include "platform/file_names.h"
+#include "shell/screen_kit.h"
+
+namespace meridun {
+
+int16_t listDirectory(const WorkingSet& ws) {
+    clearArea(2, 2, 78, 23);
+    console::setTextColor(ws.colorScheme.foreground);
+    // The names scroll inside this region; its first row stays empty.
+    console::setRegion(3, 3, 78, 23);
+    console::moveCursor(1, 2);
+    int count = 0;
+    for (const std::string& name : files::listRegularFiles(".")) {
+        console::writeFormat("  %13s    ", files::nameForScreen(name.c_str()).c_str());
+        ++count;
+    }
+    console::setRegion(1, 1, console::screenColumns, console::screenRows);
+    console::moveCursor(3, 2);
+    console::writeFormat("Listing of current working directory, %d files:", count);
+    return 0;
+}
+
+}  // namespace meridun

@@ -1,0 +1,29 @@
+// The case worked through for the data entry screens and the case file: four
+// points at 2 stages and 3450 RPM, specific capacity 15, water level 80,
+// outlet pressure 40, and the 119 bytes it saves as.
+#pragma once
+
+#include <string>
+
+#include "engine/sample_curves.h"
+
+namespace harness {
+
+inline constexpr meridun::test::SampleCurve workedExampleCurve = {
+    "workedExample", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
+
+inline meridun::WorkingSet workedExample() { return meridun::test::makeCase(workedExampleCurve, {15.0, 80.0, 40.0}); }
+
+inline const std::string workedExampleBytes =
+    "4\r\n\r"
+    " 250.00    0.00\r\n\r"
+    " 240.00  100.00\r\n\r"
+    " 210.00  200.00\r\n\r"
+    " 150.00  300.00\r\n\r"
+    "2\r\n\r"
+    "3450.0\r\n\r"
+    "  15.00\r\n\r"
+    "  80.00\r\n\r"
+    "  40.00\r\n\r";
+
+}  // namespace harness
