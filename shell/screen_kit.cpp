@@ -54,6 +54,7 @@ int16_t readLine(WorkingSet& ws) {
     // While editing: byte 0 the capacity plus one, byte 1 the count, text from byte 2.
     int16_t count = 0;
     const int16_t capacity = static_cast<int16_t>(buffer[0] - 1);
+    buffer[1] = 0;
     for (;;) {
         int code = console::readKey();
         if (code == enterKey) break;
@@ -63,7 +64,7 @@ int16_t readLine(WorkingSet& ws) {
         }
         if (code == backspaceKey) {
             if (count > 0) {
-                --count;
+                buffer[1] = static_cast<char>(--count);
                 console::writeText("\b \b");
             }
             continue;
@@ -72,11 +73,10 @@ int16_t readLine(WorkingSet& ws) {
         // the frame, or on the status line scroll the whole screen up.
         if (count < capacity && console::current().screen.cursorColumn < lastEchoColumn) {
             buffer[2 + count] = static_cast<char>(code);
-            ++count;
+            buffer[1] = static_cast<char>(++count);
             console::writeGlyph(static_cast<uint8_t>(code));
         }
     }
-    buffer[1] = static_cast<char>(count);
     buffer[2 + count] = '\0';
 
     if (count == 0) {

@@ -17,7 +17,7 @@
 #endif
 
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "shell/main_menu.h"
 #include "shell/text_convert.h"
 #include "shell/working_set.h"
@@ -59,16 +59,6 @@ struct InvariantBroken {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Code page 437 bytes as the UTF-8 name they stand for on disk.
-std::string utf8Name(const char* bytes) {
-    std::string name;
-    for (; *bytes != '\0'; ++bytes) {
-        const terminal::Utf8Glyph& glyph = terminal::glyphOf(static_cast<uint8_t>(*bytes));
-        name.append(glyph.bytes, glyph.length);
-    }
-    return name;
-}
-
 bool frameIntact() {
     constexpr uint8_t horizontal = 205, vertical = 186;
     if (glyphAt(1, 1) != 201 || glyphAt(80, 1) != 187 || glyphAt(1, 24) != 200 || glyphAt(80, 24) != 188) return false;
@@ -79,27 +69,33 @@ bool frameIntact() {
     return true;
 }
 
-bool allFinite(const meridun::WorkingSet& ws) {
+// The name of the first value that is not finite, or nullptr.
+const char* firstNonFinite(const meridun::WorkingSet& ws) {
     const meridun::PumpCurve& c = ws.pumpCurve;
-    for (int i = 0; i < meridun::maxCurvePoints; ++i)
-        if (!std::isfinite(c.head[i]) || !std::isfinite(c.flow[i])) return false;
-    const double values[] = {c.curveRpm,
-                             ws.rpm,
-                             ws.wellData.specificCapacity,
-                             ws.wellData.standingWaterLevel,
-                             ws.wellData.outletPressure,
-                             ws.curveFit.c1,
-                             ws.curveFit.c2,
-                             ws.curveFit.c3,
-                             ws.curveFit.c4,
-                             ws.results.flowRate,
-                             ws.results.pumpingWaterLevel,
-                             ws.results.maxHydraulicHp,
-                             ws.results.bestEfficiencyFlow,
-                             ws.calcSettings.accuracy};
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
+    for (int i = 0; i < meridun::maxCurvePoints; ++i) {
+        if (!std::isfinite(c.head[i])) return "head";
+        if (!std::isfinite(c.flow[i])) return "flow";
+    }
+    const struct {
+        const char* name;
+        double value;
+    } values[] = {{"curveRpm", c.curveRpm},
+                  {"rpm", ws.rpm},
+                  {"specificCapacity", ws.wellData.specificCapacity},
+                  {"standingWaterLevel", ws.wellData.standingWaterLevel},
+                  {"outletPressure", ws.wellData.outletPressure},
+                  {"c1", ws.curveFit.c1},
+                  {"c2", ws.curveFit.c2},
+                  {"c3", ws.curveFit.c3},
+                  {"c4", ws.curveFit.c4},
+                  {"flowRate", ws.results.flowRate},
+                  {"pumpingWaterLevel", ws.results.pumpingWaterLevel},
+                  {"maxHydraulicHp", ws.results.maxHydraulicHp},
+                  {"bestEfficiencyFlow", ws.results.bestEfficiencyFlow},
+                  {"accuracy", ws.calcSettings.accuracy}};
+    for (const auto& v : values)
+        if (!std::isfinite(v.value)) return v.name;
+    return nullptr;
 }
 
 struct FileStamp {
@@ -141,16 +137,13 @@ public:
 
     void programStarted() {
         typedNonFinite_ = false;
-        lastHandedStatus_.clear();
-        lastHanded_ = -1;
     }
 
     int readCode() override {
         checkInvariants();
         if (used >= budget_) throw KeysSpent{};
         int code = nextCode();
-        lastHanded_ = code;
-        lastHandedStatus_ = rowText(25);
+        if (code == enterCode) takeLine();
         if (rowText(16).find(settingsSaveLabel) != std::string::npos && (code == '6' || code == 'S' || code == 's'))
             allowed_.insert(settingsFile);
         history.push_back(code);
@@ -168,8 +161,6 @@ private:
     std::deque<int> pending_;
     std::vector<std::string> seenNames_;
     std::set<std::string> allowed_;
-    std::string lastHandedStatus_;
-    int lastHanded_ = -1;
     bool typedNonFinite_ = false;
 
     int below(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
@@ -230,16 +221,24 @@ private:
 
     void fail(const std::string& what) { throw InvariantBroken{what}; }
 
+    // The line that the Enter about to be handed over ends, as the line
+    // editor holds it: the count in byte 1, the characters from byte 2.
+    void takeLine() {
+        if (ws == nullptr) return;
+        const std::size_t count = static_cast<unsigned char>(ws->inputBuffer[1]);
+        if (count > 40) return;  // not inside the line editor
+        const std::string line(ws->inputBuffer + 2, count);
+        if (!std::isfinite(meridun::textToReal(line.c_str()))) typedNonFinite_ = true;
+        if (startsWith(rowText(25), savePrompt)) allowed_.insert(files::nameFromScreen(line.c_str()));
+    }
+
     void checkInvariants() {
         if (ws == nullptr) return;
-        if (lastHanded_ == enterCode) {
-            if (!std::isfinite(meridun::textToReal(ws->inputBuffer))) typedNonFinite_ = true;
-            if (startsWith(lastHandedStatus_, savePrompt)) allowed_.insert(utf8Name(ws->inputBuffer));
-        }
         const std::string status = rowText(25);
         for (const char* title : menuTitles)
             if (startsWith(status, title) && !frameIntact()) fail(std::string("the frame is broken under \"") + title + "\"");
-        if (!typedNonFinite_ && !allFinite(*ws)) fail("a value that is not finite reached the working set");
+        if (const char* name = firstNonFinite(*ws); name != nullptr && !typedNonFinite_)
+            fail(std::string("a value that is not finite reached the working set: ") + name);
         checkFiles();
     }
 
@@ -250,7 +249,11 @@ private:
         for (const auto& [name, stamp] : now) {
             auto before = files_.find(name);
             const bool changed = before == files_.end() || !(before->second == stamp);
-            if (changed && !allowed_.count(name)) fail("the file \"" + name + "\" was written without being named for saving");
+            if (changed && !allowed_.count(name)) {
+                std::string named;
+                for (const std::string& n : allowed_) named += " \"" + n + "\"";
+                fail("the file \"" + name + "\" was written without being named for saving; named:" + named);
+            }
         }
         files_ = std::move(now);
     }
