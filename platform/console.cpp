@@ -7,6 +7,7 @@ namespace console {
 namespace {
 
 Console theConsole;
+Presenter thePresenter = nullptr;
 
 Cell blankCell() { return Cell{' ', theConsole.attribute}; }
 
@@ -117,6 +118,12 @@ void writeText(const char* text) { writeBytes(text, std::strlen(text)); }
 int readKey() {
     // Without a key source (a program that only draws) there is never a key.
     return theConsole.keys != nullptr ? theConsole.keys->readCode() : 0;
+}
+
+void setPresenter(Presenter present) { thePresenter = present; }
+
+void presentNow() {
+    if (thePresenter != nullptr) thePresenter();
 }
 
 void setCursorShape(CursorShape shape) { theConsole.screen.cursorShape = shape; }

@@ -138,7 +138,8 @@ TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
 }
 
 TEST_F(MainMenuTest, TheSubMenuItemsRedrawTheMainMenu) {
-    console_.keys.type("1FeC").extended(harness::pc::f9).type("2");
+    // "m" leaves the calculation menu.
+    console_.keys.type("1FemC").extended(harness::pc::f9).type("2m");
     EXPECT_FALSE(run());
     EXPECT_EQ(harness::screenText(), titleScreen);
     EXPECT_EQ(colours(), titleColours);
