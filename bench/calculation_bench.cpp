@@ -6,6 +6,7 @@
 
 #include "engine/calculate_results.h"
 #include "engine/sample_curves.h"
+#include "engine/worked_example.h"
 #include "platform/console.h"
 #include "platform/renderer.h"
 #include "shell/screen_kit.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr meridun::test::SampleCurve workedExample = {
-    "workedExample", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
 
 // The key that leaves the table comes at once, so the time is the work.
 class AnyKey : public console::KeySource {
@@ -23,7 +22,7 @@ public:
 };
 
 const meridun::test::SampleCurve& curveOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? workedExample : meridun::test::turbineCurve;
+    return state.range(0) == 0 ? meridun::test::workedExampleCurve : meridun::test::turbineCurve;
 }
 
 // Item 1 as the calculation menu runs it, once its key has been read.

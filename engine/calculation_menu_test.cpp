@@ -8,6 +8,7 @@
 
 #include "engine/calculate_results.h"
 #include "engine/engine_test_support.h"
+#include "engine/worked_example.h"
 #include "engine/what_if_changes.h"
 #include "engine/what_if_rules.h"
 #include "platform/console.h"
@@ -23,12 +24,9 @@ using harness::rowText;
 using harness::textAt;
 using meridun::WorkingSet;
 using meridun::test::makeCase;
+using meridun::test::workedExampleCurve;
+using meridun::test::workedExampleWell;
 
-// 4 points for 2 stages at 3450 RPM in a well of 15 GPM/ft, 80 ft, 40 psi.
-// By hand the cubic is H = 250 - Q/30 - Q^2/2000 - Q^3/600000.
-constexpr meridun::test::SampleCurve workedExample = {
-    "workedExample", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
-constexpr meridun::WellData workedWell = {15.0, 80.0, 40.0};
 
 const std::string menuScreen =
     "╔══════════════════════════════════════════════════════════════════════════════╗\n"
@@ -79,7 +77,7 @@ void recordPresent() {
 class CalculationMenuTest : public ::testing::Test {
 protected:
     harness::ConsoleUnderTest console_;
-    WorkingSet ws_ = makeCase(workedExample, workedWell);
+    WorkingSet ws_ = makeCase(workedExampleCurve, workedExampleWell);
 
     void SetUp() override {
         meridun::setUpTextScreen(ws_);
@@ -184,7 +182,7 @@ TEST_F(CalculationMenuTest, EachFailureLeavesItsReasonAndTheMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ws_ = makeCase(workedExample, workedWell);
+        ws_ = makeCase(workedExampleCurve, workedExampleWell);
         c.prepare(ws_);
         meridun::setUpTextScreen(ws_);
         console_.keys.type("x");  // the menu in view, so the status line holds its title
@@ -273,7 +271,7 @@ TEST_F(CalculationMenuTest, WhatIfChangesAskTellAndChangeOnlyTheirValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        ws_ = makeCase(workedExample, workedWell);
+        ws_ = makeCase(workedExampleCurve, workedExampleWell);
         meridun::setUpTextScreen(ws_);
         console_.keys.type(c.keys);
         run();
@@ -297,7 +295,7 @@ TEST_F(CalculationMenuTest, AFlowChangeOnlyRefusesWhereThereIsNothingToWorkWith)
     ws_.rpm = 6900.0;
     EXPECT_EQ(meridun::setFlowRate(ws_, 450.0), meridun::FlowChange::outOfRange);
     // No curve at all: out of range, and no point outside the curve is read.
-    ws_ = makeCase(workedExample, workedWell);
+    ws_ = makeCase(workedExampleCurve, workedExampleWell);
     ws_.pumpCurve.pointCount = 0;
     console_.keys.type("5100\r");
     run();
@@ -305,7 +303,7 @@ TEST_F(CalculationMenuTest, AFlowChangeOnlyRefusesWhereThereIsNothingToWorkWith)
     EXPECT_EQ(ws_.results.flowRate, 100.0);
     EXPECT_EQ(ws_.wellData.outletPressure, 40.0);
     // A well without specific capacity: nothing changes.
-    ws_ = makeCase(workedExample, workedWell);
+    ws_ = makeCase(workedExampleCurve, workedExampleWell);
     ws_.wellData.specificCapacity = 0.0;
     console_.keys.type("5100\r");
     run();
@@ -355,7 +353,7 @@ TEST_F(CalculationMenuTest, AnOptimizationWithNothingToWorkWithChangesNothing) {
         [](WorkingSet& ws) { ws.wellData.specificCapacity = 0.0; },
     };
     for (const auto& prepare : cases) {
-        ws_ = makeCase(workedExample, workedWell);
+        ws_ = makeCase(workedExampleCurve, workedExampleWell);
         prepare(ws_);
         console_.keys.type("x");
         run();

@@ -7,6 +7,7 @@
 
 #include "engine/operating_point.h"
 #include "engine/sample_curves.h"
+#include "engine/worked_example.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/fake_command.h"
@@ -17,9 +18,9 @@ namespace {
 
 using console::makeAttribute;
 using meridun::test::makeCase;
+using meridun::test::workedExampleCurve;
+using meridun::test::workedExampleWell;
 
-constexpr meridun::test::SampleCurve workedExample = {
-    "workedExample", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
 
 // Figures worked out by hand in the table of results test.
 const std::string workedExampleReport =
@@ -76,7 +77,7 @@ std::string reportOf(const meridun::WorkingSet& ws) {
 }
 
 meridun::WorkingSet workedExampleCalculated() {
-    meridun::WorkingSet ws = makeCase(workedExample, {15.0, 80.0, 40.0});
+    meridun::WorkingSet ws = makeCase(workedExampleCurve, {15.0, 80.0, 40.0});
     EXPECT_EQ(meridun::solveOperatingPoint(ws), meridun::CalcOutcome::solved);
     return ws;
 }

@@ -7,6 +7,7 @@
 #include "engine/engine_test_support.h"
 #include "engine/operating_point.h"
 #include "engine/sample_curves.h"
+#include "engine/worked_example.h"
 #include "output/result_figures.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
@@ -18,12 +19,8 @@ namespace {
 using console::makeAttribute;
 using harness::textAt;
 using meridun::test::makeCase;
-using meridun::test::SampleCurve;
-
-// 4 points for 2 stages at 3450 RPM in a well of 15 GPM/ft, 80 ft, 40 psi.
-constexpr SampleCurve workedExample = {
-    "workedExample", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
-constexpr meridun::WellData workedWell = {15.0, 80.0, 40.0};
+using meridun::test::workedExampleCurve;
+using meridun::test::workedExampleWell;
 
 // By hand: the cubic through the four points is
 // H = 250 - Q/30 - Q^2/2000 - Q^3/600000, which meets the well's
@@ -96,7 +93,7 @@ std::string colours(int firstRow = 1, int lastRow = 25) {
 class TableOfResultsTest : public ::testing::Test {
 protected:
     harness::ConsoleUnderTest console_;
-    meridun::WorkingSet ws_ = makeCase(workedExample, workedWell);
+    meridun::WorkingSet ws_ = makeCase(workedExampleCurve, workedExampleWell);
 
     void SetUp() override { meridun::setUpTextScreen(ws_); }
 
@@ -207,7 +204,7 @@ TEST_F(TableOfResultsTest, AlarmColoursMarkNoPressureAndAFlowBeyondTheCurve) {
 
 TEST(ResultFiguresTest, NoPositiveOutputInTheScanShowsZeroPercent) {
     harness::ConsoleUnderTest console;
-    meridun::WorkingSet ws = makeCase(workedExample, workedWell);
+    meridun::WorkingSet ws = makeCase(workedExampleCurve, workedExampleWell);
     ASSERT_EQ(meridun::solveOperatingPoint(ws), meridun::CalcOutcome::solved);
     ws.results.maxHydraulicHp = 0.0;
     EXPECT_EQ(meridun::computeResultFigures(ws).percentOfMax, 0.0);
@@ -217,7 +214,7 @@ TEST(ResultFiguresTest, NoPositiveOutputInTheScanShowsZeroPercent) {
 
 TEST(ResultFiguresTest, AWideValueWidensItsField) {
     harness::ConsoleUnderTest console;
-    meridun::WorkingSet ws = makeCase(workedExample, workedWell);
+    meridun::WorkingSet ws = makeCase(workedExampleCurve, workedExampleWell);
     ASSERT_EQ(meridun::solveOperatingPoint(ws), meridun::CalcOutcome::solved);
     ws.wellData.standingWaterLevel = 10000.0;
     console.run([&] { meridun::showTableOfResults(ws); });

@@ -202,10 +202,11 @@ SpoolResult sendToSpoolerWithin(const char* bytes, std::size_t count, int timeou
         setError(result, "%s", errorLine.text);
     } else if (WIFSIGNALED(status)) {
         std::snprintf(result.errorText, sizeof result.errorText, "lp was ended by signal %d", WTERMSIG(status));
-    } else if (writeFailed) {
-        setError(result, "%s stopped reading the report", spoolCommand);
-    } else {
+    } else if (WEXITSTATUS(status) != 0) {
+        // Whether the write also failed depends on when lp gave up: the status says more.
         std::snprintf(result.errorText, sizeof result.errorText, "lp ended with status %d", WEXITSTATUS(status));
+    } else {
+        setError(result, "%s stopped reading the report", spoolCommand);
     }
     return result;
 }
