@@ -91,7 +91,13 @@ int spawnSpooler(pid_t& pid, const Pipe& input, const Pipe& errors) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+#ifdef POSIX_SPAWN_SETSID
+    // A session of its own has no terminal: a password prompt of lp's can
+    // then neither draw over the screen nor wait for keys meant for us.
+    flags |= POSIX_SPAWN_SETSID;
+#endif
+    posix_spawnattr_setflags(&attributes, flags);
 
     char command[sizeof spoolCommand];
     std::memcpy(command, spoolCommand, sizeof spoolCommand);
