@@ -47,6 +47,7 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_engine_bench
 	./$(BUILD_DIR)/bench/meridun_render_bench
 	./$(BUILD_DIR)/bench/meridun_graph_bench
+	./$(BUILD_DIR)/bench/meridun_calculation_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

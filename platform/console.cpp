@@ -7,6 +7,7 @@ namespace console {
 namespace {
 
 Console theConsole;
+Presenter thePresenter = nullptr;
 
 Cell blankCell() { return Cell{' ', theConsole.attribute}; }
 
@@ -141,6 +142,12 @@ int readKey() {
     theConsole.operationsSinceKey = 0;
     // Without a key source (a program that only draws) there is never a key.
     return theConsole.keys != nullptr ? theConsole.keys->readCode() : 0;
+}
+
+void setPresenter(Presenter present) { thePresenter = present; }
+
+void presentNow() {
+    if (thePresenter != nullptr) thePresenter();
 }
 
 void setCursorShape(CursorShape shape) {

@@ -105,6 +105,12 @@ void writeFormat(const char* format, const Args&... args) {
 
 int readKey();
 
+// Shows the screen at once, for work that takes a while before the next key is
+// read; without a back end (in tests) nothing happens.
+using Presenter = void (*)();
+void setPresenter(Presenter present);
+void presentNow();
+
 void setCursorShape(CursorShape shape);
 
 }  // namespace console

@@ -31,4 +31,11 @@ struct FormatArg {
 std::size_t formatText(char* out, std::size_t size, const char* format,
                        const FormatArg* args, std::size_t argCount);
 
+// formatText with the arguments given as they are.
+template <typename... Args>
+std::size_t formatInto(char* out, std::size_t size, const char* format, const Args&... args) {
+    const FormatArg list[] = {FormatArg(args)..., FormatArg()};
+    return formatText(out, size, format, list, sizeof...(Args));
+}
+
 }  // namespace console

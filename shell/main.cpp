@@ -19,7 +19,9 @@ int main() {
     static meridun::WorkingSet ws;
     terminal::TerminalKeys keys;
     console::setKeySource(&keys);
+    console::setPresenter(terminal::present);
     const int status = meridun::runProgram(ws);
+    console::setPresenter(nullptr);
     console::setKeySource(nullptr);
     terminal::close();
     return status;

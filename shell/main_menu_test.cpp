@@ -138,7 +138,8 @@ TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
 }
 
 TEST_F(MainMenuTest, TheSubMenuItemsRedrawTheMainMenu) {
-    console_.keys.type("18F8eCm").extended(harness::pc::f9).type("m2");  // "m" leaves the parameters menu
+    // "m" leaves each sub-menu again.
+    console_.keys.type("18F8emCm").extended(harness::pc::f9).type("m2m");
     EXPECT_FALSE(run());
     EXPECT_EQ(harness::screenText(), titleScreen);
     EXPECT_EQ(colours(), titleColours);

@@ -1,0 +1,72 @@
+#include "engine/calculate_results.h"
+
+#include "output/results_graph.h"
+#include "output/table_of_results.h"
+#include "platform/console.h"
+#include "shell/screen_kit.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr int16_t flagRaised = 1;
+constexpr int16_t graphicsCannotStart = 1;
+constexpr int blinking = 128;
+
+// The colour set before the line is cleared, so the blanks take it too.
+void showStatusColouredFirst(int16_t color, const char* text) {
+    console::moveCursor(1, statusRow);
+    console::setTextColor(color);
+    console::clearToEndOfLine();
+    console::writeText(text);
+}
+
+}  // namespace
+
+const char* calcOutcomeMessage(CalcOutcome outcome) {
+    switch (outcome) {
+    case CalcOutcome::solved: return nullptr;
+    case CalcOutcome::dataIncomplete: return "You must enter complete data to run results...";
+    case CalcOutcome::badData: return "Bad data, can't make sense of it, try reentering!";
+    case CalcOutcome::tooFewStages: return "Too few stages to pump anything!";
+    case CalcOutcome::notConverged: return "The solution has not been reached!";
+    }
+    return nullptr;
+}
+
+void showCalculating(const WorkingSet& ws) {
+    showStatus(static_cast<int16_t>(ws.colorScheme.messageColor + blinking), "CALCULATING...");
+    console::presentNow();
+}
+
+int16_t calculateResults(WorkingSet& ws) {
+    const ColorScheme& colors = ws.colorScheme;
+    console::setTextColor(colors.messageColor);
+    if (ws.curveMissing == flagRaised || ws.wellDataMissing == flagRaised) {
+        // Over whatever the status line holds: the rest of it is not cleared.
+        console::moveCursor(1, statusRow);
+        console::writeText(calcOutcomeMessage(CalcOutcome::dataIncomplete));
+        return 1;
+    }
+
+    showCalculating(ws);
+    const CalcOutcome outcome = solveOperatingPoint(ws);
+    switch (outcome) {
+    case CalcOutcome::solved: break;
+    case CalcOutcome::dataIncomplete:
+    case CalcOutcome::badData:
+        showStatus(colors.messageColor, calcOutcomeMessage(outcome));
+        return 1;
+    case CalcOutcome::tooFewStages:
+    case CalcOutcome::notConverged:
+        showStatusColouredFirst(colors.messageColor, calcOutcomeMessage(outcome));
+        return 1;
+    }
+
+    // A graph that cannot start turns graphics off and the table stands in.
+    if (ws.graphicsOff != graphicsCannotStart) ws.graphicsOff = drawResultsGraph(ws);
+    if (ws.graphicsOff == graphicsCannotStart) showTableOfResults(ws);
+    return 0;
+}
+
+}  // namespace meridun

@@ -1,0 +1,24 @@
+// Item 1 of the calculation menu: the operating point worked out and shown,
+// or the reason it was not on the status line.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/operating_point.h"
+#include "shell/working_set.h"
+
+namespace meridun {
+
+// The status-line text of each way a calculation can end; nullptr for a
+// solved one, whose results screen takes the line instead.
+const char* calcOutcomeMessage(CalcOutcome outcome);
+
+// The blinking "CALCULATING..." on the status line, put on view at once so
+// that it is seen while the engine works.
+void showCalculating(const WorkingSet& ws);
+
+// 0 when results were computed and shown; 1 when the calculation was refused
+// or failed, with the reason left on the status line.
+int16_t calculateResults(WorkingSet& ws);
+
+}  // namespace meridun
