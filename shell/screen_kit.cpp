@@ -1,5 +1,6 @@
 #include "shell/screen_kit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
@@ -109,7 +110,9 @@ void showStatus(int16_t color, const char* text) {
     console::moveCursor(1, statusRow);
     console::clearToEndOfLine();
     console::setTextColor(color);
-    console::writeText(text);
+    // A value too wide for its format (a flow of fifty digits) must not run
+    // into the last column, where the screen would scroll up.
+    console::writeBytes(text, std::min<std::size_t>(std::strlen(text), lastEchoColumn));
 }
 
 int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {

@@ -185,5 +185,13 @@ TEST_F(ScreenKitTest, ALineTypedInsideTheFrameNeverReachesIt) {
     EXPECT_EQ(harness::textAt(1, 10, 1), "║");
 }
 
+TEST_F(ScreenKitTest, AStatusTextWiderThanTheLineIsCutBeforeTheLastColumn) {
+    meridun::setUpTextScreen(ws_);
+    const std::string wide = "Enter the new flow rate in GPM (" + std::string(60, '9') + ".0)> ";
+    meridun::showStatus(14, wide.c_str());
+    EXPECT_EQ(statusText(), wide.substr(0, 79) + " ");
+    EXPECT_EQ(harness::textAt(1, 1, 3), "╔══");
+}
+
 }  // namespace
 
