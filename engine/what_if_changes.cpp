@@ -80,7 +80,7 @@ int16_t changeFlowRate(WorkingSet& ws) {
     switch (setFlowRate(ws, textToReal(ws.inputBuffer))) {
     case FlowChange::accepted: break;
     case FlowChange::outOfRange:
-        showStatus(ws.colorScheme.messageColor, "This flow rate is out of the range of the pump!");
+        showStatus(ws.colorScheme.messageColor, flowOutOfRangeMessage);
         hideCursor();
         return 1;
     case FlowChange::badData:

@@ -35,4 +35,31 @@ ResultFigures computeResultFigures(const WorkingSet& ws) {
     return figures;
 }
 
+std::array<FigureLine, figureLineCount> tableFigureLines(const WorkingSet& ws, const ResultFigures& figures) {
+    const WellData& well = ws.wellData;
+    const CurveFit& fit = ws.curveFit;
+    std::array<FigureLine, figureLineCount> lines;
+    auto put = [&lines](FigureLineIndex index, const char* format, auto value) {
+        console::formatInto(lines[index].text, sizeof lines[index].text, format, value);
+    };
+    console::formatInto(lines[stagesLine].text, sizeof lines[stagesLine].text, "       %d stages, %6.1f RPM", ws.stages,
+                        ws.rpm);
+    put(headLine, "Total Dynamic Head   =  %7.2f feet", figures.operatingHeadFeet);
+    put(pressureLine, "Outlet Pressure      =  %7.2f psi", well.outletPressure);
+    lines[pressureLine].alarm = well.outletPressure <= 0.0;
+    put(standingLevelLine, "Standing Water Level =  %7.2f feet", well.standingWaterLevel);
+    put(pumpingLevelLine, "Pumping Water Level  =  %7.2f feet", ws.results.pumpingWaterLevel);
+    put(drawdownLine, "Drawdown Rate        =  %7.2f GPM/ft", well.specificCapacity);
+    put(flowLine, "Flow Rate            = %8.1f GPM", ws.results.flowRate);
+    lines[flowLine].alarm = figures.outOfRange;
+    put(horsepowerLine, "Hydraulic Horsepower =  %7.2f bhp", figures.hydraulicHp);
+    // The value, a space and a literal percent sign.
+    put(percentLine, "Percent of Max Eff.  =  %7.2f %%", figures.percentOfMax);
+    put(c1Line, "         C1 = %11.4e", fit.c1);
+    put(c2Line, "         C2 = %11.4e", fit.c2);
+    put(c3Line, "         C3 = %11.4e", fit.c3);
+    put(c4Line, "         C4 = %11.4e", fit.c4);
+    return lines;
+}
+
 }  // namespace meridun

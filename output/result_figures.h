@@ -2,7 +2,10 @@
 // computed once here so that every output shows the same numbers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/format.h"
 
 #include "shell/working_set.h"
 
@@ -30,5 +33,35 @@ struct ResultFigures {
 };
 
 ResultFigures computeResultFigures(const WorkingSet& ws);
+
+inline constexpr char outOfRangeWarning[] = "The pump is operating out of its range!";
+
+// One line of the table of results as it reads on screen, without its line
+// end, and whether it shows a value out of bounds.
+struct FigureLine {
+    char text[console::formatBufferSize] = {};
+    bool alarm = false;
+};
+
+enum FigureLineIndex : int {
+    stagesLine,
+    headLine,
+    pressureLine,
+    standingLevelLine,
+    pumpingLevelLine,
+    drawdownLine,
+    flowLine,
+    horsepowerLine,
+    percentLine,
+    c1Line,
+    c2Line,
+    c3Line,
+    c4Line,
+    figureLineCount,
+};
+
+// The lines of figures of the table of results, shared by the screen and
+// the command-line report so that both read alike.
+std::array<FigureLine, figureLineCount> tableFigureLines(const WorkingSet& ws, const ResultFigures& figures);
 
 }  // namespace meridun

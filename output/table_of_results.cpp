@@ -10,43 +10,23 @@ namespace {
 
 void showFigures(const WorkingSet& ws, const ResultFigures& figures) {
     const ColorScheme& colors = ws.colorScheme;
-    const WellData& well = ws.wellData;
-    const CurveFit& fit = ws.curveFit;
+    const auto lines = tableFigureLines(ws, figures);
+    auto show = [&](FigureLineIndex index, const char* lineEnd) {
+        console::setTextColor(lines[index].alarm ? colors.alarmColor : colors.foreground);
+        console::writeText(lines[index].text);
+        console::writeText(lineEnd);
+    };
     console::setRegion(4, 2, 79, 23);
     console::setTextColor(colors.messageColor);
     console::writeText("          TABLE OF RESULTS\n\n\r");
-    console::setTextColor(colors.foreground);
-    console::writeFormat("       %d stages, %6.1f RPM\n\n\r", ws.stages, ws.rpm);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("Total Dynamic Head   =  %7.2f feet\n\r", figures.operatingHeadFeet);
-    console::setTextColor(well.outletPressure <= 0.0 ? colors.alarmColor : colors.foreground);
-    console::writeFormat("Outlet Pressure      =  %7.2f psi\n\r", well.outletPressure);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("Standing Water Level =  %7.2f feet\n\r", well.standingWaterLevel);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("Pumping Water Level  =  %7.2f feet\n\r", ws.results.pumpingWaterLevel);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("Drawdown Rate        =  %7.2f GPM/ft\n\r", well.specificCapacity);
-    console::setTextColor(figures.outOfRange ? colors.alarmColor : colors.foreground);
-    console::writeFormat("Flow Rate            = %8.1f GPM\n\r", ws.results.flowRate);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("Hydraulic Horsepower =  %7.2f bhp\n\r", figures.hydraulicHp);
-    console::setTextColor(colors.foreground);
-    console::writeText("Percent of Max Eff.  =  ");
-    console::writeFormat("%7.2f", figures.percentOfMax);
-    console::writeText(" %\n\n\r");
+    show(stagesLine, "\n\n\r");
+    for (int index = headLine; index < percentLine; ++index) show(static_cast<FigureLineIndex>(index), "\n\r");
+    show(percentLine, "\n\n\r");
     console::setTextColor(colors.messageColor);
     console::writeText("     CUBIC PUMP CURVE EQUATION\n\n\r");
     console::setTextColor(colors.foreground);
     console::writeText("H = C1 + C2Q + C3Q^2 + C4Q^3  where\n\n\r");
-    console::setTextColor(colors.foreground);
-    console::writeFormat("         C1 = %11.4e\n\r", fit.c1);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("         C2 = %11.4e\n\r", fit.c2);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("         C3 = %11.4e\n\r", fit.c3);
-    console::setTextColor(colors.foreground);
-    console::writeFormat("         C4 = %11.4e\n\r", fit.c4);
+    for (int index = c1Line; index <= c4Line; ++index) show(static_cast<FigureLineIndex>(index), "\n\r");
 }
 
 void showPoints(const WorkingSet& ws, const ConvertedCurve& curve) {
@@ -82,7 +62,7 @@ int16_t showTableOfResults(const WorkingSet& ws) {
         console::moveCursor(1, statusRow);
         console::setTextColor(colors.messageColor);
         console::clearToEndOfLine();
-        console::writeText("The pump is operating out of its range!");
+        console::writeText(outOfRangeWarning);
     }
     waitForKey();
     return 0;

@@ -3,10 +3,13 @@
 
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "shell/command_line.h"
 #include "shell/main_menu.h"
 #include "shell/working_set.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // With a command word it works on case files and needs no terminal.
+    if (meridun::isCommandLine(argc, argv)) return meridun::runCommandLine(argc, argv);
     switch (terminal::open()) {
     case terminal::OpenStatus::ok: break;
     case terminal::OpenStatus::notATerminal:

@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "engine/sample_curves.h"
+#include "engine/worked_example.h"
 
 namespace harness {
 
-inline constexpr meridun::test::SampleCurve workedExampleCurve = {
-    "workedExample", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
+using meridun::test::workedExampleCurve;
 
-inline meridun::WorkingSet workedExample() { return meridun::test::makeCase(workedExampleCurve, {15.0, 80.0, 40.0}); }
+inline meridun::WorkingSet workedExample() {
+    return meridun::test::makeCase(workedExampleCurve, meridun::test::workedExampleWell);
+}
 
 inline const std::string workedExampleBytes =
     "4\r\n\r"
