@@ -48,6 +48,7 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_render_bench
 	./$(BUILD_DIR)/bench/meridun_graph_bench
 	./$(BUILD_DIR)/bench/meridun_calculation_bench
+	bench/report_throughput.sh $(BUILD_DIR)/meridun
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
