@@ -36,6 +36,7 @@ constexpr std::size_t historySize = 200;
 constexpr uint64_t runawayOperations = 5'000'000;
 constexpr int enterCode = 13;
 constexpr int maxTypedLength = 45;
+constexpr int fullCheckKeys = 100;
 
 const char* const menuTitles[] = {
     "Enter a selection...",          "File operations/ data entry...", "Calculation Menu...",
@@ -158,6 +159,8 @@ private:
     const std::vector<int>* fixed_;
     fs::path dir_;
     std::map<std::string, FileStamp> files_;
+    fs::file_time_type dirWritten_{};
+    int keysSinceFullCheck_ = 0;
     std::deque<int> pending_;
     std::vector<std::string> seenNames_;
     std::set<std::string> allowed_;
@@ -184,8 +187,45 @@ private:
         pending_.push_back(enterCode);
     }
 
+    // At a prompt it knows, more often than not a sensible answer, so that
+    // the run gets past data entry to the calculation, the table and the graphs.
+    bool typeSensibleLine() {
+        const std::string status = rowText(25);
+        const console::Screen& screen = console::current().screen;
+        const int column = screen.cursorColumn + 1;
+        const int row = screen.cursorRow + 1;
+        const int point = row - 3;
+        // A curve takes up to forty answers in a row, so there it helps more.
+        const bool atCurvePoint = (column == 22 || column == 48) && point >= 1 && point <= 20;
+        if (below(100) >= (atCurvePoint ? 95 : 60)) return false;
+        auto number = [this](int low, int high) { return std::to_string(low + below(high - low + 1)); };
+        if (startsWith(status, "Enter number of pump curve points")) {
+            typeLine(number(4, 20));
+        } else if (startsWith(status, "Enter number of stages")) {
+            typeLine(number(1, 6));
+        } else if (startsWith(status, "Enter motor RPM")) {
+            typeLine(below(2) ? "3450" : "1750");
+        } else if (startsWith(status, "Enter the name of the file to be retrieved") && !seenNames_.empty()) {
+            typeLine(seenNames_[static_cast<std::size_t>(below(static_cast<int>(seenNames_.size())))]);
+        } else if (column == 22 && point >= 1 && point <= 20) {
+            typeLine(std::to_string(400 - point * point));  // heads falling
+        } else if (column == 48 && point >= 1 && point <= 20) {
+            typeLine(std::to_string((point - 1) * 20));  // flows rising
+        } else if (startsWith(status, "Enter Well Data") && column == 40 && row == 4) {
+            typeLine(number(1, 40));
+        } else if (startsWith(status, "Enter Well Data") && column == 40 && row == 5) {
+            typeLine(number(0, 150));
+        } else if (startsWith(status, "Enter Well Data") && column == 40 && row == 6) {
+            typeLine(number(0, 80));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     void refill() {
         rememberListedNames();
+        if (typeSensibleLine()) return;
         const int roll = below(100);
         if (roll < 40) {
             pending_.push_back(static_cast<unsigned char>(menuKeys[below(sizeof menuKeys - 1)]));
@@ -242,7 +282,16 @@ private:
         checkFiles();
     }
 
+    // Every file is looked at when the directory itself changed (a save
+    // renames its new file into place) and at least every fullCheckKeys keys,
+    // which catches a file written in place; stat-ing every file at every key
+    // would cost more than the program does.
     void checkFiles() {
+        std::error_code error;
+        const fs::file_time_type dirWritten = fs::last_write_time(dir_, error);
+        if (dirWritten == dirWritten_ && ++keysSinceFullCheck_ < fullCheckKeys) return;
+        dirWritten_ = dirWritten;
+        keysSinceFullCheck_ = 0;
         std::map<std::string, FileStamp> now = snapshot(dir_);
         for (const auto& [name, stamp] : files_)
             if (!now.count(name)) fail("the file \"" + name + "\" was removed");
