@@ -40,10 +40,7 @@ tm new-session -d -s calc -x 80 -y 25 "cd '$work' && env PATH='$work/bin:$PATH' 
 wait_for 'Enter a selection...' || { echo "FAIL: no main menu"; exit 1; }
 
 tm send-keys -t calc 1
-if ! wait_for '1.  Pump curve points entry'; then
-  echo "SKIP: the data entry screens are not in this build"
-  exit 77
-fi
+wait_for '1.  Pump curve points entry' || { echo "FAIL: no data entry menu"; exit 1; }
 tm send-keys -t calc 1
 answer 'Enter number of pump curve points to enter, up to twenty>' 4
 point=1

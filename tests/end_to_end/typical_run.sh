@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The typical run, typed as a new user would: a curve and a well, the table,
+# a change of stages, the optimization, the report to a stand-in lp, the case
+# saved, a colour changed and the settings saved; then a second start in the
+# same directory that shows the colour at once and gives the same figures for
+# the retrieved case.
+set -u
+bin=$(realpath "$1")
+work=$(mktemp -d)
+socket="meridun-typical-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+
+mkdir -p "$work/bin" "$work/run"
+cat > "$work/bin/lp" <<FAKE
+#!/bin/sh
+cat > "$work/report"
+FAKE
+chmod +x "$work/bin/lp"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pane() { tm capture-pane -p -t typical; }
+wait_for() {
+  for _ in $(seq 50); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "--- pane while waiting for: $1"; pane; echo "---"
+  return 1
+}
+answer() {
+  wait_for "$1" || fail "no prompt: $1"
+  tm send-keys -t typical -l "$2"
+  tm send-keys -t typical Enter
+}
+# The left column of the table of results, as figures to compare.
+figures() { pane | sed -n '4,13p' | cut -c4-44; }
+
+# A shell that reports the program's exit status; 16 ANSI colours, easy to check.
+tm new-session -d -s typical -x 80 -y 26 "cd '$work/run' && env PS1='ready> ' PATH='$work/bin:$PATH' sh -i" ||
+  { echo "FAIL: tmux did not start"; exit 1; }
+wait_for 'ready>' || fail "the shell did not start"
+tm send-keys -t typical "env -u COLORTERM '$bin'; echo \"exit status [\$?]\"" Enter
+wait_for 'Enter a selection...' || { echo "FAIL: no main menu"; exit 1; }
+
+tm send-keys -t typical 1
+wait_for 'File operations/ data entry...' || fail "no data entry menu"
+tm send-keys -t typical 1
+answer 'Enter number of pump curve points to enter, up to twenty>' 4
+point=1
+for pair in "250 0" "240 100" "210 200" "150 300"; do
+  set -- $pair
+  answer "Enter H $point in feet>" "$1"
+  answer "Enter Q $point in GPM>" "$2"
+  point=$((point + 1))
+done
+answer 'Enter number of stages>' 2
+answer 'Enter motor RPM>' 3450
+wait_for 'File operations/ data entry...' || fail "no data entry menu after the curve"
+tm send-keys -t typical 2
+answer 'Enter specific capacity in GPM/foot>' 15
+answer 'Enter standing water level in feet>' 80
+answer 'Enter pressure at discharge in psi>' 40
+wait_for 'File operations/ data entry...' || fail "no data entry menu after the well data"
+tm send-keys -t typical 8
+wait_for 'Enter a selection...' || fail "no main menu after data entry"
+
+tm send-keys -t typical 2
+wait_for 'Calculation Menu...' || fail "no calculation menu"
+tm send-keys -t typical 1
+wait_for 'TABLE OF RESULTS' || fail "no table of results"
+pane | grep -qF 'Flow Rate            =    242.8 GPM' || fail "first flow"
+tm send-keys -t typical x
+tm send-keys -t typical 2
+answer 'Enter the new number of stages (2)>' 3
+wait_for '3 stages are now present...' || fail "no stage confirmation"
+tm send-keys -t typical 1
+wait_for 'The pump is operating out of its range!' || fail "three stages not out of range"
+tm send-keys -t typical x
+wait_for 'Calculation Menu...' || fail "no menu after the second table"
+tm send-keys -t typical 6
+wait_for 'Flow is set for maximum efficiency (266.4 GPM)...' || fail "no optimization"
+tm send-keys -t typical 1
+wait_for 'TABLE OF RESULTS' || fail "no table after the optimization"
+figures > "$work/figures-first"
+grep -qF 'Flow Rate            =    266.4 GPM' "$work/figures-first" || fail "optimized flow"
+tm send-keys -t typical x
+wait_for 'Calculation Menu...' || fail "no menu after the third table"
+tm send-keys -t typical 7
+wait_for 'Results have been sent to printer...' || fail "not printed"
+grep -qF 'Flow Rate            =    266.4 GPM' "$work/report" || fail "the report lacks the flow"
+tm send-keys -t typical 8
+
+# The case saved under a name, after the listing of the empty directory.
+wait_for 'Enter a selection...' || fail "no main menu before saving"
+tm send-keys -t typical 1
+wait_for 'File operations/ data entry...' || fail "no data entry menu for saving"
+tm send-keys -t typical 4
+wait_for 'Listing of current working directory, 0 files:' || fail "no listing before saving"
+answer 'Enter the name of the file to be saved>' WELL7.DAT
+wait_for 'File operations/ data entry...' || fail "no data entry menu after saving"
+expected_case=$(printf '4\r\n\r 375.00    0.00\r\n\r 360.00  100.00\r\n\r 315.00  200.00\r\n\r 225.00  300.00\r\n\r3\r\n\r3450.0\r\n\r  15.00\r\n\r  80.00\r\n\r  70.75\r\n\r' | od -An -tx1)
+[ "$(od -An -tx1 < "$work/run/WELL7.DAT")" = "$expected_case" ] || fail "the case file's bytes: $(od -c < "$work/run/WELL7.DAT")"
+tm send-keys -t typical 8
+
+# A green background, saved with the settings.
+wait_for 'Enter a selection...' || fail "no main menu before the colours"
+tm send-keys -t typical 3
+wait_for 'Set operational parameters...' || fail "no parameters menu"
+tm send-keys -t typical 5
+wait_for 'Cycle through colors...' || fail "no colour menu"
+tm send-keys -t typical 1
+tm send-keys -t typical 7
+wait_for 'Colors have been changed' || fail "no colour message"
+tm send-keys -t typical 6
+wait_for 'Set operational parameters...' || fail "no menu after saving the settings"
+expected_ini=$(printf '2\r\n\r14\r\n\r10\r\n\r15\r\n\r2\r\n\r12\r\n\r0.0001000000\r\n\r1000\r\n\r1000\r\n\r ' | od -An -tx1)
+[ "$(od -An -tx1 < "$work/run/pump.ini")" = "$expected_ini" ] || fail "pump.ini's bytes: $(od -c < "$work/run/pump.ini")"
+tm send-keys -t typical 7
+wait_for 'Enter a selection...' || fail "no main menu before quitting"
+tm send-keys -t typical 4
+wait_for 'exit status [1]' || fail "quit did not end with status 1"
+
+# Again in the same directory: green at once, and the same figures.
+tm send-keys -t typical clear Enter
+tm send-keys -t typical "env -u COLORTERM '$bin'; echo \"exit status [\$?]\"" Enter
+wait_for 'Enter a selection...' || fail "no second start"
+esc=$(printf '\033')
+tm capture-pane -p -e -t typical | grep -qF "${esc}[42m" || fail "the saved background is not in force"
+tm capture-pane -p -e -t typical | grep -qF "${esc}[44m" && fail "blue is still on the screen"
+tm send-keys -t typical 1
+wait_for 'File operations/ data entry...' || fail "no data entry menu for retrieving"
+tm send-keys -t typical 3
+wait_for 'Listing of current working directory, 2 files:' || fail "the listing does not show the case and pump.ini"
+pane | grep -qF 'WELL7.DAT' || fail "the case is not listed"
+answer 'Enter the name of the file to be retrieved>' WELL7.DAT
+wait_for 'Current data entered, press a key to continue...' || fail "no view after retrieving"
+pane | grep -qF '3 stages, 3450.0 RPM' || fail "the view lacks the stages"
+tm send-keys -t typical x
+tm send-keys -t typical 8
+wait_for 'Enter a selection...' || fail "no main menu after retrieving"
+tm send-keys -t typical 2
+wait_for 'Calculation Menu...' || fail "no calculation menu in the second run"
+tm send-keys -t typical 1
+wait_for 'TABLE OF RESULTS' || fail "no table in the second run"
+figures > "$work/figures-second"
+cmp -s "$work/figures-first" "$work/figures-second" ||
+  fail "the retrieved case gives other figures: $(diff "$work/figures-first" "$work/figures-second")"
+tm send-keys -t typical x
+tm send-keys -t typical 8
+wait_for 'Enter a selection...' || fail "no main menu at the end"
+tm send-keys -t typical q
+wait_for 'exit status [1]' || fail "the second run did not end with status 1"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures typical run check(s) failed"
+  exit 1
+fi
+echo "typical run checks passed"
