@@ -289,6 +289,7 @@ void startEscape(KeyDecoder& d, int64_t nowMs) {
     d.state = DecodeState::escape;
     d.altPrefix = false;
     d.lastByteMs = nowMs;
+    d.sequenceStartMs = nowMs;
 }
 
 void processGround(KeyDecoder& d, uint8_t b, int64_t nowMs) {
@@ -335,6 +336,7 @@ void beginSequence(KeyDecoder& d, DecodeState state, uint8_t introducer, int64_t
     d.sequenceLength = 0;
     d.sequenceOverflow = false;
     d.stringStarted = false;
+    d.stringLength = 0;
     d.lastByteMs = nowMs;
 }
 
@@ -344,6 +346,7 @@ void processEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         if (d.altPrefix) push(d, escapeCode);
         d.altPrefix = true;
         d.lastByteMs = nowMs;
+        d.sequenceStartMs = nowMs;
         return;
     case '[': beginSequence(d, DecodeState::csi, b, nowMs); return;
     case 'O': beginSequence(d, DecodeState::ss3, b, nowMs); return;
@@ -395,12 +398,22 @@ void processCsi(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         finishSequence(d);
     } else if (b >= intermediateFirst && b <= parameterLast) {
         appendSequence(d, b);
+    } else if (b == 'M' && d.sequenceLength == 0) {
+        // A mouse report in the old form: its three bytes may be any
+        // printable character, so they are taken whatever they are.
+        d.state = DecodeState::mouseReport;
+        d.mouseBytesLeft = 3;
     } else if (b >= finalFirst && b <= finalLast) {
         dispatchCsi(d, b);
         finishSequence(d);
     } else {
         abandonSequence(d, b, nowMs);
     }
+}
+
+void processMouseReport(KeyDecoder& d, uint8_t, int64_t nowMs) {
+    d.lastByteMs = nowMs;
+    if (--d.mouseBytesLeft == 0) finishSequence(d);
 }
 
 void processSs3(KeyDecoder& d, uint8_t b, int64_t nowMs) {
@@ -432,8 +445,11 @@ void processString(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         d.state = DecodeState::stringEscape;
     } else if (b == bellByte && d.introducer == ']') {
         finishSequence(d);  // OSC may also end with BEL
+    } else if (d.stringLength == stringLimitBytes) {
+        abandonSequence(d, b, nowMs);
     } else {
         d.stringStarted = true;
+        ++d.stringLength;
     }
 }
 
@@ -471,6 +487,7 @@ void processByte(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     case DecodeState::ss3: processSs3(d, b, nowMs); return;
     case DecodeState::string: processString(d, b, nowMs); return;
     case DecodeState::stringEscape: processStringEscape(d, b, nowMs); return;
+    case DecodeState::mouseReport: processMouseReport(d, b, nowMs); return;
     case DecodeState::utf8: processUtf8(d, b, nowMs); return;
     }
 }
@@ -485,20 +502,27 @@ bool onlyIntroducer(const KeyDecoder& d) {
     }
 }
 
-int timeoutLimitMs(const KeyDecoder& d) {
+constexpr int64_t noDeadline = -1;
+
+// When the silence, or for a string its age, settles what is pending.
+int64_t deadlineMs(const KeyDecoder& d) {
     switch (d.state) {
     case DecodeState::ground:
-    case DecodeState::utf8: return noTimeout;
-    case DecodeState::escape: return escapeTimeoutMs;
-    default: return onlyIntroducer(d) ? escapeTimeoutMs : sequenceTimeoutMs;
+    case DecodeState::utf8: return noDeadline;
+    case DecodeState::escape: return d.lastByteMs + escapeTimeoutMs;
+    case DecodeState::string:
+    case DecodeState::stringEscape:
+        if (onlyIntroducer(d)) return d.lastByteMs + escapeTimeoutMs;
+        return d.sequenceStartMs + sequenceTimeoutMs;
+    default: return d.lastByteMs + (onlyIntroducer(d) ? escapeTimeoutMs : sequenceTimeoutMs);
     }
 }
 
 }  // namespace
 
 void advanceTime(KeyDecoder& d, int64_t nowMs) {
-    int limit = timeoutLimitMs(d);
-    if (limit == noTimeout || nowMs - d.lastByteMs < limit) return;
+    int64_t deadline = deadlineMs(d);
+    if (deadline == noDeadline || nowMs < deadline) return;
     if (d.state == DecodeState::escape) {
         if (d.altPrefix) push(d, escapeCode);
         push(d, escapeCode);
@@ -516,9 +540,9 @@ void feed(KeyDecoder& d, const uint8_t* bytes, std::size_t count, int64_t nowMs)
 }
 
 int msUntilTimeout(const KeyDecoder& d, int64_t nowMs) {
-    int limit = timeoutLimitMs(d);
-    if (limit == noTimeout) return noTimeout;
-    int64_t left = d.lastByteMs + limit - nowMs;
+    int64_t deadline = deadlineMs(d);
+    if (deadline == noDeadline) return noTimeout;
+    int64_t left = deadline - nowMs;
     return left > 0 ? static_cast<int>(left) : 0;
 }
 

@@ -21,6 +21,10 @@ constexpr uint32_t vgaPalette[colorCount] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// Alternate screen, and no automatic wrap: a glyph that some terminal draws
+// wider than one cell then cannot push the rest of the screen down a row.
+// Mouse reports off: a terminal left in a mouse mode would send them as keys.
+constexpr char startSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 constexpr char syncBegin[] = "\x1b[?2026h";
 constexpr char syncEnd[] = "\x1b[?2026l";
 constexpr char resetAndClear[] = "\x1b[0m\x1b[2J";
@@ -263,10 +267,12 @@ Placement placementFor(int terminalColumns, int terminalRows) {
 void startRenderer(Renderer& r, ColorMode mode, int terminalColumns, int terminalRows) {
     r = Renderer{};
     r.colorMode = mode;
-    setTerminalSize(r, terminalColumns, terminalRows);
+    r.terminalColumns = terminalColumns;
+    r.terminalRows = terminalRows;
 }
 
 void setTerminalSize(Renderer& r, int terminalColumns, int terminalRows) {
+    if (terminalColumns == r.terminalColumns && terminalRows == r.terminalRows) return;
     r.terminalColumns = terminalColumns;
     r.terminalRows = terminalRows;
     r.fullRedrawPending = true;
@@ -278,8 +284,17 @@ void requestFullRedraw(Renderer& r) {
     r.underlineCursorSet = false;
 }
 
+void requestStartSequence(Renderer& r) {
+    r.startSequencePending = true;
+    requestFullRedraw(r);
+}
+
 std::size_t renderUpdate(Renderer& r, const console::Screen& screen, char* data, std::size_t capacity) {
     Output out{data, capacity, 0};
+    if (r.startSequencePending) {
+        put(out, startSequence);
+        r.startSequencePending = false;
+    }
     put(out, syncBegin);
     const std::size_t emptyLength = out.length;
     if (r.fullRedrawPending) {

@@ -19,12 +19,12 @@
 namespace terminal {
 namespace {
 
-// Alternate screen, and no automatic wrap: a glyph that some terminal draws
-// wider than one cell then cannot push the rest of the screen down a row.
-constexpr char enterSequence[] = "\x1b[?1049h\x1b[?7l";
-// End synchronized output, plain attributes, the cursor shown in the
-// terminal's own style, wrapping back on, the main screen back.
-constexpr char restoreSequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+// End synchronized output, a cleared screen in plain colours with the cursor
+// at the top left (all a terminal without an alternate screen shows after
+// the program), the cursor shown in the terminal's own style, wrapping back
+// on, the main screen back.
+constexpr char restoreSequence[] =
+    "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
 
 constexpr int ownSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -54,6 +54,7 @@ char frame[maxUpdateBytes];
 
 // Read by the crash handler, which may run at any moment.
 volatile sig_atomic_t crashRestoreNeeded = 0;
+volatile sig_atomic_t screenEntered = 0;  // the start-up sequence has been sent
 volatile sig_atomic_t wakeWriteFd = -1;
 
 // Only async-signal-safe calls: the crash handler uses it too.
@@ -86,7 +87,7 @@ void onSignal(int signalNumber) {
 
 void onCrash(int signalNumber) {
     if (crashRestoreNeeded) {
-        writeAll(restoreSequence, sizeof restoreSequence - 1);
+        if (screenEntered) writeAll(restoreSequence, sizeof restoreSequence - 1);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
     }
     ::signal(signalNumber, SIG_DFL);
@@ -123,9 +124,10 @@ bool setRawMode() {
     return ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
 }
 
+// The modes go out with the next frame, in the same write.
 bool enterTerminal() {
     if (!setRawMode()) return false;
-    writeAll(enterSequence, sizeof enterSequence - 1);
+    requestStartSequence(state.renderer);
     state.active = true;
     crashRestoreNeeded = 1;
     return true;
@@ -134,17 +136,19 @@ bool enterTerminal() {
 void leaveTerminal() {
     if (!state.active) return;
     crashRestoreNeeded = 0;
-    writeAll(restoreSequence, sizeof restoreSequence - 1);
+    // Nothing to undo on a screen that was never entered.
+    if (screenEntered) writeAll(restoreSequence, sizeof restoreSequence - 1);
+    screenEntered = 0;
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
     state.active = false;
 }
 
+// A size that did not change costs nothing: window managers and
+// multiplexers send the signal in bursts.
 void readSize() {
     winsize size {};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         setTerminalSize(state.renderer, size.ws_col, size.ws_row);
-    } else {
-        requestFullRedraw(state.renderer);  // keep the size known so far
     }
 }
 
@@ -230,6 +234,8 @@ void closeWakePipe() {
 OpenStatus open() {
     if (state.opened) return OpenStatus::ok;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return OpenStatus::notATerminal;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strcmp(term, "dumb") == 0) return OpenStatus::dumbTerminal;
     if (::tcgetattr(STDIN_FILENO, &state.saved) != 0) return OpenStatus::failed;
     if (!makeWakePipe()) return OpenStatus::failed;
     installHandlers();
@@ -259,8 +265,10 @@ void present() {
     handleSignals();
     if (!state.active) return;
     console::Screen& screen = console::current().screen;
+    const bool starting = state.renderer.startSequencePending;
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
     if (length > 0) writeAll(frame, length);
+    if (starting) screenEntered = 1;
     screen.pendingBells = 0;
 }
 

@@ -8,7 +8,8 @@
 
 namespace terminal {
 
-enum class OpenStatus { ok, notATerminal, failed };
+// dumbTerminal: TERM says the terminal takes no control sequences.
+enum class OpenStatus { ok, notATerminal, dumbTerminal, failed };
 
 // Nothing is written to the terminal unless it returns ok.
 OpenStatus open();

@@ -12,6 +12,9 @@ int main() {
     case terminal::OpenStatus::notATerminal:
         std::fputs("meridun: standard input and output must be a terminal\n", stderr);
         return 2;
+    case terminal::OpenStatus::dumbTerminal:
+        std::fputs("meridun: this terminal (TERM=dumb) cannot show a full screen\n", stderr);
+        return 2;
     case terminal::OpenStatus::failed:
         std::fputs("meridun: the terminal cannot be set up\n", stderr);
         return 2;
