@@ -22,7 +22,21 @@ inline constexpr int noTimeout = -1;
 inline constexpr std::size_t stringLimitBytes = 4096;
 
 inline constexpr std::size_t decodedCapacity = 512;
-inline constexpr std::size_t sequenceCapacity = 32;
+inline constexpr std::size_t sequenceCapacity = 64;  // room for a long attributes reply
+
+// The image number of the kitty graphics query sent at start-up.
+inline constexpr int graphicsQueryId = 31;
+
+// What the terminal said about itself in answer to the start-up queries.
+struct TerminalReplies {
+    bool deviceAttributes = false;  // the primary device attributes came
+    bool sixel = false;             // and they list sixel graphics (4)
+    bool kittyGraphics = false;     // the kitty graphics query was answered OK
+    int windowPixelWidth = 0;       // CSI 4 ; height ; width t
+    int windowPixelHeight = 0;
+    int cellPixelWidth = 0;         // CSI 6 ; height ; width t
+    int cellPixelHeight = 0;
+};
 
 enum class DecodeState : uint8_t {
     ground,
@@ -52,6 +66,7 @@ struct KeyDecoder {
     char32_t utf8CodePoint = 0;
     int utf8Remaining = 0;
     int utf8Length = 0;
+    TerminalReplies replies;
     int codes[decodedCapacity] = {};  // ring of decoded codes
     std::size_t codeHead = 0;
     std::size_t codeCount = 0;

@@ -40,6 +40,8 @@ struct Renderer {
     int terminalRows = console::screenRows;
     bool fullRedrawPending = true;
     bool startSequencePending = false;
+    bool probePending = false;
+    bool probeKitty = false;
     // What the terminal is known to be set to.
     int cursorColumn = unknownPosition;  // terminal positions, from 0
     int cursorRow = unknownPosition;
@@ -66,6 +68,15 @@ void requestFullRedraw(Renderer& renderer);
 // screen, no wrap, no mouse reports) and draws everything, so that the
 // terminal gets them in the same write as the screen.
 void requestStartSequence(Renderer& renderer);
+
+// The next write also asks what the terminal can show in pixels: the kitty
+// graphics query (where asked for), the pixel sizes, and the primary device
+// attributes last, whose reply ends the answers.
+void requestGraphicsProbe(Renderer& renderer, bool withKittyQuery);
+
+// Writes what is pending of the two above into out, for a write that shows
+// no screen; returns the count.
+std::size_t renderStartSequence(Renderer& renderer, char* out, std::size_t capacity);
 
 // Writes the bytes that bring the terminal up to date into out and returns
 // their count: 0 when the terminal already shows the screen. The caller

@@ -291,6 +291,28 @@ TEST_F(RendererTest, StartSequenceGoesOutWithTheFrame) {
     EXPECT_EQ(render(renderer, screen), first);
 }
 
+TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
+    const std::string modes = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+    const std::string kittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    const std::string sizesThenAttributes = "\x1b[14t\x1b[16t\x1b[c";
+    for (bool kitty : {true, false}) {
+        terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+        terminal::requestStartSequence(renderer);
+        terminal::requestGraphicsProbe(renderer, kitty);
+        std::string first = render(renderer, screen);
+        EXPECT_EQ(first.rfind(modes + (kitty ? kittyQuery : "") + sizesThenAttributes + "\x1b[?2026h\x1b[0m\x1b[2J", 0),
+                  0u)
+            << kitty;
+        terminal::requestStartSequence(renderer);
+        EXPECT_EQ(render(renderer, screen).find("\x1b[c"), std::string::npos);
+    }
+    terminal::requestStartSequence(renderer);
+    char bytes[256];
+    std::size_t length = terminal::renderStartSequence(renderer, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, length), modes);
+    EXPECT_EQ(render(renderer, screen).rfind("\x1b[?2026h\x1b[0m\x1b[2J", 0), 0u);
+}
+
 TEST_F(RendererTest, OnlyANewSizeRedrawsEverything) {
     start(ColorMode::ansi16, 100, 30);
     for (int i = 0; i < 100; ++i) terminal::setTerminalSize(renderer, 100, 30);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/pixel_terminal.h"
 
 namespace terminal {
 
@@ -26,5 +27,9 @@ class TerminalKeys : public console::KeySource {
 public:
     int readCode() override;
 };
+
+// Pictures on this terminal, in sixel or the kitty graphics protocol, as
+// the terminal said it can when it was opened.
+const graphics::PixelTerminal* pictureOutput();
 
 }  // namespace terminal

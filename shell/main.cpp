@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/pixel_terminal.h"
 #include "platform/terminal.h"
 #include "shell/main_menu.h"
 #include "shell/working_set.h"
@@ -22,7 +23,9 @@ int main() {
     static meridun::WorkingSet ws;
     terminal::TerminalKeys keys;
     console::setKeySource(&keys);
+    graphics::setPixelTerminal(terminal::pictureOutput());
     const int status = meridun::runProgram(ws);
+    graphics::setPixelTerminal(nullptr);
     console::setKeySource(nullptr);
     terminal::close();
     return status;
