@@ -25,6 +25,7 @@ sanitize:
 bench: build
 	./$(BUILD_DIR)/bench/meridun_engine_bench
 	./$(BUILD_DIR)/bench/meridun_render_bench
+	./$(BUILD_DIR)/bench/meridun_picture_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -52,24 +52,27 @@ TEST(Sixel, BytesOfASmallPicture) {
     Framebuffer p = filled(8, 12, 9);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 5; ++x) p.pixels[y * 8 + x] = 12;
+    // The colours in use take registers 0 and 1; side by side, they share
+    // one pass along each band.
     EXPECT_EQ(sixelOf(p),
-              "\x1bP0;1;0q\"1;1;8;12"
-              "#9;2;33;33;100#12;2;100;33;33"
-              "#9!5?~~~$#12!5~"
-              "-!5~$#9!5?~~~"  // the colour still selected goes first
+              "\x1bP;1q\"1;1;8;12"
+              "#0;2;33;33;100#1;2;100;33;33"
+              "#1!5~#0~~~"
+              "-#1!5~#0~~~"
               "\x1b\\");
 }
 
 TEST(Sixel, BandsNameOnlyTheirColoursAndShortRunsStayLiteral) {
-    // Band one: black with a run of three green; band two all white, one row.
+    // Band one: black with a run of three green inside it, so green needs a
+    // second pass; band two all white, one row.
     Framebuffer p = filled(6, 7, 0);
     for (int x = 1; x < 4; ++x) p.pixels[2 * 6 + x] = 2;
     for (int x = 0; x < 6; ++x) p.pixels[6 * 6 + x] = 15;
     EXPECT_EQ(sixelOf(p),
-              "\x1bP0;1;0q\"1;1;6;7"
-              "#0;2;0;0;0#2;2;0;67;0#15;2;100;100;100"
-              "#0~zzz~~$#2?CCC"
-              "-#15!6@"
+              "\x1bP;1q\"1;1;6;7"
+              "#0;2;0;0;0#1;2;0;67;0#2;2;100;100;100"
+              "#0~zzz~~$#1?CCC"
+              "-#2!6@"
               "\x1b\\");
 }
 
