@@ -49,6 +49,7 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_graph_bench
 	./$(BUILD_DIR)/bench/meridun_calculation_bench
 	bench/report_throughput.sh $(BUILD_DIR)/meridun
+	./$(BUILD_DIR)/bench/meridun_picture_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

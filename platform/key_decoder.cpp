@@ -1,5 +1,8 @@
 #include "platform/key_decoder.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/cp437.h"
 
 namespace terminal {
@@ -202,9 +205,64 @@ Parameters parseParameters(const KeyDecoder& d) {
 // (a cursor position report ends in R, for example).
 bool firstIsDefault(const Parameters& p) { return !p.present[0] || p.values[0] == 1; }
 
+// "CSI ? 62 ; 4 ; 22 c": any number of attributes, one of them 4 for sixel.
+void noteDeviceAttributes(KeyDecoder& d) {
+    d.replies.deviceAttributes = true;
+    int value = 0;
+    bool digits = false;
+    for (std::size_t i = 1; i <= d.sequenceLength; ++i) {
+        const uint8_t b = i < d.sequenceLength ? d.sequence[i] : ';';
+        if (b >= '0' && b <= '9') {
+            if (value < 100000) value = value * 10 + (b - '0');
+            digits = true;
+        } else {
+            if (digits && value == 4) d.replies.sixel = true;
+            value = 0;
+            digits = false;
+        }
+    }
+}
+
+// "CSI 4 ; height ; width t" for the text area, "CSI 6 ; ..." for one cell.
+void noteWindowReport(KeyDecoder& d, const Parameters& p) {
+    if (p.count < 3 || !p.present[1] || !p.present[2] || p.values[1] <= 0 || p.values[2] <= 0) return;
+    if (p.values[0] == 4) {
+        d.replies.windowPixelHeight = p.values[1];
+        d.replies.windowPixelWidth = p.values[2];
+    } else if (p.values[0] == 6) {
+        d.replies.cellPixelHeight = p.values[1];
+        d.replies.cellPixelWidth = p.values[2];
+    }
+}
+
+// "ESC _ G i=31 ; OK ESC \": the kitty graphics protocol answers its query.
+void noteApplicationString(KeyDecoder& d) {
+    if (d.sequenceOverflow || d.sequenceLength == 0 || d.sequence[0] != 'G') return;
+    const std::string_view body(reinterpret_cast<const char*>(d.sequence) + 1, d.sequenceLength - 1);
+    const std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos || body.substr(semicolon + 1) != "OK") return;
+    const std::string_view keys = body.substr(0, semicolon);
+    const std::string wanted = "i=" + std::to_string(graphicsQueryId);
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        std::size_t comma = keys.find(',', start);
+        if (comma == std::string_view::npos) comma = keys.size();
+        if (keys.substr(start, comma - start) == wanted) d.replies.kittyGraphics = true;
+        start = comma + 1;
+    }
+}
+
 void dispatchCsi(KeyDecoder& d, uint8_t final) {
     Parameters p = parseParameters(d);
+    if (final == 'c' && d.sequenceLength > 0 && d.sequence[0] == '?') {
+        noteDeviceAttributes(d);
+        return;
+    }
     if (d.sequenceOverflow || p.privateMarker || p.intermediate) return;
+    if (final == 't') {
+        noteWindowReport(d, p);
+        return;
+    }
     int modifiers = modifiersFrom(p, 1) | (d.altPrefix ? altBit : 0);
     switch (final) {
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
@@ -289,6 +347,7 @@ void startEscape(KeyDecoder& d, int64_t nowMs) {
     d.state = DecodeState::escape;
     d.altPrefix = false;
     d.lastByteMs = nowMs;
+    d.sequenceStartMs = nowMs;
 }
 
 void processGround(KeyDecoder& d, uint8_t b, int64_t nowMs) {
@@ -335,6 +394,7 @@ void beginSequence(KeyDecoder& d, DecodeState state, uint8_t introducer, int64_t
     d.sequenceLength = 0;
     d.sequenceOverflow = false;
     d.stringStarted = false;
+    d.stringLength = 0;
     d.lastByteMs = nowMs;
 }
 
@@ -344,6 +404,7 @@ void processEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         if (d.altPrefix) push(d, escapeCode);
         d.altPrefix = true;
         d.lastByteMs = nowMs;
+        d.sequenceStartMs = nowMs;
         return;
     case '[': beginSequence(d, DecodeState::csi, b, nowMs); return;
     case 'O': beginSequence(d, DecodeState::ss3, b, nowMs); return;
@@ -395,12 +456,22 @@ void processCsi(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         finishSequence(d);
     } else if (b >= intermediateFirst && b <= parameterLast) {
         appendSequence(d, b);
+    } else if (b == 'M' && d.sequenceLength == 0) {
+        // A mouse report in the old form: its three bytes may be any
+        // printable character, so they are taken whatever they are.
+        d.state = DecodeState::mouseReport;
+        d.mouseBytesLeft = 3;
     } else if (b >= finalFirst && b <= finalLast) {
         dispatchCsi(d, b);
         finishSequence(d);
     } else {
         abandonSequence(d, b, nowMs);
     }
+}
+
+void processMouseReport(KeyDecoder& d, uint8_t, int64_t nowMs) {
+    d.lastByteMs = nowMs;
+    if (--d.mouseBytesLeft == 0) finishSequence(d);
 }
 
 void processSs3(KeyDecoder& d, uint8_t b, int64_t nowMs) {
@@ -432,13 +503,18 @@ void processString(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         d.state = DecodeState::stringEscape;
     } else if (b == bellByte && d.introducer == ']') {
         finishSequence(d);  // OSC may also end with BEL
+    } else if (d.stringLength == stringLimitBytes) {
+        abandonSequence(d, b, nowMs);
     } else {
         d.stringStarted = true;
+        ++d.stringLength;
+        appendSequence(d, b);  // the start is enough to know a reply
     }
 }
 
 void processStringEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     if (b == '\\') {
+        if (d.introducer == '_') noteApplicationString(d);
         finishSequence(d);
     } else {
         // ESC ends the string and starts whatever follows.
@@ -471,6 +547,7 @@ void processByte(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     case DecodeState::ss3: processSs3(d, b, nowMs); return;
     case DecodeState::string: processString(d, b, nowMs); return;
     case DecodeState::stringEscape: processStringEscape(d, b, nowMs); return;
+    case DecodeState::mouseReport: processMouseReport(d, b, nowMs); return;
     case DecodeState::utf8: processUtf8(d, b, nowMs); return;
     }
 }
@@ -485,20 +562,27 @@ bool onlyIntroducer(const KeyDecoder& d) {
     }
 }
 
-int timeoutLimitMs(const KeyDecoder& d) {
+constexpr int64_t noDeadline = -1;
+
+// When the silence, or for a string its age, settles what is pending.
+int64_t deadlineMs(const KeyDecoder& d) {
     switch (d.state) {
     case DecodeState::ground:
-    case DecodeState::utf8: return noTimeout;
-    case DecodeState::escape: return escapeTimeoutMs;
-    default: return onlyIntroducer(d) ? escapeTimeoutMs : sequenceTimeoutMs;
+    case DecodeState::utf8: return noDeadline;
+    case DecodeState::escape: return d.lastByteMs + escapeTimeoutMs;
+    case DecodeState::string:
+    case DecodeState::stringEscape:
+        if (onlyIntroducer(d)) return d.lastByteMs + escapeTimeoutMs;
+        return d.sequenceStartMs + sequenceTimeoutMs;
+    default: return d.lastByteMs + (onlyIntroducer(d) ? escapeTimeoutMs : sequenceTimeoutMs);
     }
 }
 
 }  // namespace
 
 void advanceTime(KeyDecoder& d, int64_t nowMs) {
-    int limit = timeoutLimitMs(d);
-    if (limit == noTimeout || nowMs - d.lastByteMs < limit) return;
+    int64_t deadline = deadlineMs(d);
+    if (deadline == noDeadline || nowMs < deadline) return;
     if (d.state == DecodeState::escape) {
         if (d.altPrefix) push(d, escapeCode);
         push(d, escapeCode);
@@ -516,9 +600,9 @@ void feed(KeyDecoder& d, const uint8_t* bytes, std::size_t count, int64_t nowMs)
 }
 
 int msUntilTimeout(const KeyDecoder& d, int64_t nowMs) {
-    int limit = timeoutLimitMs(d);
-    if (limit == noTimeout) return noTimeout;
-    int64_t left = d.lastByteMs + limit - nowMs;
+    int64_t deadline = deadlineMs(d);
+    if (deadline == noDeadline) return noTimeout;
+    int64_t left = deadline - nowMs;
     return left > 0 ? static_cast<int>(left) : 0;
 }
 

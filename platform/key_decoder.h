@@ -16,8 +16,27 @@ inline constexpr int sequenceTimeoutMs = 500;
 
 inline constexpr int noTimeout = -1;
 
+// A control string from the terminal (a reply) comes whole and at once; one
+// left open must not swallow the keys typed after it, so it is bounded by
+// when it started and by its length, not by the silence between its bytes.
+inline constexpr std::size_t stringLimitBytes = 4096;
+
 inline constexpr std::size_t decodedCapacity = 512;
-inline constexpr std::size_t sequenceCapacity = 32;
+inline constexpr std::size_t sequenceCapacity = 64;  // room for a long attributes reply
+
+// The image number of the kitty graphics query sent at start-up.
+inline constexpr int graphicsQueryId = 31;
+
+// What the terminal said about itself in answer to the start-up queries.
+struct TerminalReplies {
+    bool deviceAttributes = false;  // the primary device attributes came
+    bool sixel = false;             // and they list sixel graphics (4)
+    bool kittyGraphics = false;     // the kitty graphics query was answered OK
+    int windowPixelWidth = 0;       // CSI 4 ; height ; width t
+    int windowPixelHeight = 0;
+    int cellPixelWidth = 0;         // CSI 6 ; height ; width t
+    int cellPixelHeight = 0;
+};
 
 enum class DecodeState : uint8_t {
     ground,
@@ -27,6 +46,7 @@ enum class DecodeState : uint8_t {
     ss3,          // ESC O
     string,       // OSC, DCS, APC, PM or SOS body
     stringEscape, // ESC inside a string: ST if a backslash follows
+    mouseReport,  // ESC [ M: three bytes of a mouse report follow
     utf8,
 };
 
@@ -36,13 +56,17 @@ struct KeyDecoder {
     uint8_t introducer = 0;      // the byte after ESC that opened the sequence
     uint8_t stringIntroducer = 0;
     int64_t lastByteMs = 0;
+    int64_t sequenceStartMs = 0;  // when the sequence's ESC arrived
     uint8_t sequence[sequenceCapacity] = {};  // parameter and intermediate bytes
     std::size_t sequenceLength = 0;
     bool sequenceOverflow = false;
     bool stringStarted = false;  // any byte of the string body seen
+    std::size_t stringLength = 0;
+    int mouseBytesLeft = 0;
     char32_t utf8CodePoint = 0;
     int utf8Remaining = 0;
     int utf8Length = 0;
+    TerminalReplies replies;
     int codes[decodedCapacity] = {};  // ring of decoded codes
     std::size_t codeHead = 0;
     std::size_t codeCount = 0;

@@ -139,7 +139,10 @@ TEST(KeyDecoder, RepliesAndGarbageNeverBecomeKeys) {
         {"OSC with BEL and with ST", "\x1b]11;rgb:0000/0000/0000\a\x1b]10;?\x1b\\" "g", {'g'}},
         {"DCS", "\x1bP1$r0m\x1b\\" "h", {'h'}},
         {"unknown final", "\x1b[5z\x1bOz" "i", {'i'}},
-        {"SGR mouse", "\x1b[<0;10;5M" "j", {'j'}},
+        {"SGR mouse press and release", "\x1b[<0;49;5M\x1b[<0;49;5m\x1b[<35;120;40M" "j", {'j'}},
+        {"old-form mouse report", "\x1b[M q%\x1b[M#q%" "l", {'l'}},
+        {"old-form mouse report beyond column 95", "\x1b[M \xe0\xa0" "m", {'m'}},
+        {"urxvt mouse report", "\x1b[32;49;5M" "n", {'n'}},
         {"overlong parameters", "\x1b[" + std::string(100, '1') + "~" "k", {'k'}},
         {"a control byte breaks the sequence off", "\x1b[1;\r", {13}},
         {"ESC inside a sequence starts a new one", "\x1b[1;\x1b[A", {0, 72}},
@@ -149,8 +152,46 @@ TEST(KeyDecoder, RepliesAndGarbageNeverBecomeKeys) {
     });
 }
 
+TEST(KeyDecoder, RepliesSayWhatTheTerminalCanShow) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool attributes, sixel, kitty;
+    };
+    const Case cases[] = {
+        {"attributes with sixel", "\x1b[?1;2;4c", true, true, false},
+        {"a long attributes list", "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c", true, true, false},
+        {"attributes without sixel", "\x1b[?62;14;44c", true, false, false},
+        {"an empty attribute", "\x1b[?62;c", true, false, false},
+        {"secondary attributes are not the primary", "\x1b[>4;2c", false, false, false},
+        {"kitty graphics", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false, true},
+        {"kitty graphics with more keys", "\x1b_Gi=31,p=2;OK\x1b\\", false, false, true},
+        {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", false, false, false},
+        {"another image's answer", "\x1b_Gi=310;OK\x1b\\", false, false, false},
+        {"a string ended by another escape is no answer", "\x1b_Gi=31;OK\x1b[?4c", true, true, false},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        feedText(d, "a" + c.bytes + "b", 0);
+        EXPECT_EQ(drain(d), (std::vector<int>{'a', 'b'})) << c.what;
+        EXPECT_EQ(d.replies.deviceAttributes, c.attributes) << c.what;
+        EXPECT_EQ(d.replies.sixel, c.sixel) << c.what;
+        EXPECT_EQ(d.replies.kittyGraphics, c.kitty) << c.what;
+    }
+}
+
+TEST(KeyDecoder, RepliesGiveThePixelSizes) {
+    KeyDecoder d;
+    feedText(d, "\x1b[4;600;800t\x1b[6;24;10t\x1b[8;25;80t\x1b[4;0;0t", 0);
+    EXPECT_EQ(d.replies.windowPixelWidth, 800);
+    EXPECT_EQ(d.replies.windowPixelHeight, 600);
+    EXPECT_EQ(d.replies.cellPixelWidth, 10);
+    EXPECT_EQ(d.replies.cellPixelHeight, 24);
+    EXPECT_FALSE(terminal::hasCode(d));
+}
+
 TEST(KeyDecoder, SequencesSplitAcrossReads) {
-    const std::string sequences[] = {"\x1b[1;5A", "\x1b[24~", "\x1bOP", "\x1b[[B", "\x1b[?1;2;4c",
+    const std::string sequences[] = {"\x1b[1;5A", "\x1b[24~", "\x1bOP", "\x1b[[B", "\x1b[?1;2;4c", "\x1b[M q%",
                                      "\x1b_Gi=31;OK\x1b\\", "\xe2\x95\x94", "\x1b\x1b[A"};
     for (const std::string& whole : sequences) {
         std::vector<int> expected = decode(whole);
@@ -210,6 +251,36 @@ TEST(KeyDecoder, StartedSequenceWaitsLongerThanALoneEscape) {
     feedText(d, "\x1b[1;", 1000);
     feedText(d, "5A", 1000 + terminal::sequenceTimeoutMs);
     EXPECT_EQ(drain(d), (std::vector<int>{'5', 'A'}));
+}
+
+// Keys typed after a control string that never ends are keys again once the
+// string is half a second old, however fast they come.
+TEST(KeyDecoder, AnOpenControlStringIsBoundedByItsStart) {
+    for (const char* introducer : {"\x1bP", "\x1b]", "\x1b_", "\x1b^", "\x1bX"}) {
+        KeyDecoder d;
+        feedText(d, std::string(introducer) + "x", 0);
+        std::vector<int> codes;
+        for (int64_t atMs = 300; atMs <= 1500; atMs += 300) {
+            feedText(d, "q", atMs);
+            for (int code : drain(d)) codes.push_back(code);
+        }
+        EXPECT_EQ(codes, (std::vector<int>{'q', 'q', 'q', 'q'})) << introducer;
+        EXPECT_EQ(terminal::msUntilTimeout(d, 1500), terminal::noTimeout) << introducer;
+    }
+    KeyDecoder d;
+    feedText(d, "\x1b_Gi=31;", 0);
+    EXPECT_EQ(terminal::msUntilTimeout(d, 200), terminal::sequenceTimeoutMs - 200);
+    feedText(d, "O", 200);
+    EXPECT_EQ(terminal::msUntilTimeout(d, 400), terminal::sequenceTimeoutMs - 400);
+    terminal::advanceTime(d, terminal::sequenceTimeoutMs);
+    feedText(d, "K\x1b\\", terminal::sequenceTimeoutMs);
+    EXPECT_EQ(drain(d), (std::vector<int>{'K', 27, '\\'}));
+}
+
+TEST(KeyDecoder, AnOverlongControlStringIsDropped) {
+    std::string body(terminal::stringLimitBytes, 'x');
+    EXPECT_EQ(decode("\x1bP" + body + "\x1b\\" "a"), std::vector<int>{'a'});
+    EXPECT_EQ(decode("\x1bP" + body + "yz"), (std::vector<int>{'y', 'z'}));
 }
 
 TEST(KeyDecoder, FullQueueNeverSplitsAnExtendedKey) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/key_decoder.h"
 
 namespace terminal {
 namespace {
@@ -21,7 +22,14 @@ constexpr uint32_t vgaPalette[colorCount] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// Alternate screen, and no automatic wrap: a glyph that some terminal draws
+// wider than one cell then cannot push the rest of the screen down a row.
+// Mouse reports off: a terminal left in a mouse mode would send them as keys.
+constexpr char startSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 constexpr char syncBegin[] = "\x1b[?2026h";
+constexpr char kittyQueryKeys[] = ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr char sizeQueries[] = "\x1b[14t\x1b[16t";
+constexpr char deviceAttributesQuery[] = "\x1b[c";
 constexpr char syncEnd[] = "\x1b[?2026l";
 constexpr char resetAndClear[] = "\x1b[0m\x1b[2J";
 constexpr char cursorHide[] = "\x1b[?25l";
@@ -263,10 +271,12 @@ Placement placementFor(int terminalColumns, int terminalRows) {
 void startRenderer(Renderer& r, ColorMode mode, int terminalColumns, int terminalRows) {
     r = Renderer{};
     r.colorMode = mode;
-    setTerminalSize(r, terminalColumns, terminalRows);
+    r.terminalColumns = terminalColumns;
+    r.terminalRows = terminalRows;
 }
 
 void setTerminalSize(Renderer& r, int terminalColumns, int terminalRows) {
+    if (terminalColumns == r.terminalColumns && terminalRows == r.terminalRows) return;
     r.terminalColumns = terminalColumns;
     r.terminalRows = terminalRows;
     r.fullRedrawPending = true;
@@ -278,8 +288,46 @@ void requestFullRedraw(Renderer& r) {
     r.underlineCursorSet = false;
 }
 
+void requestStartSequence(Renderer& r) {
+    r.startSequencePending = true;
+    requestFullRedraw(r);
+}
+
+void requestGraphicsProbe(Renderer& r, bool withKittyQuery) {
+    r.probePending = true;
+    r.probeKitty = withKittyQuery;
+}
+
+namespace {
+
+void putStartSequence(Renderer& r, Output& out) {
+    if (r.startSequencePending) {
+        put(out, startSequence);
+        r.startSequencePending = false;
+    }
+    if (r.probePending) {
+        if (r.probeKitty) {
+            put(out, "\x1b_Gi=");
+            putNumber(out, graphicsQueryId);
+            put(out, kittyQueryKeys);
+        }
+        put(out, sizeQueries);
+        put(out, deviceAttributesQuery);
+        r.probePending = false;
+    }
+}
+
+}  // namespace
+
+std::size_t renderStartSequence(Renderer& r, char* data, std::size_t capacity) {
+    Output out{data, capacity, 0};
+    putStartSequence(r, out);
+    return out.length;
+}
+
 std::size_t renderUpdate(Renderer& r, const console::Screen& screen, char* data, std::size_t capacity) {
     Output out{data, capacity, 0};
+    putStartSequence(r, out);
     put(out, syncBegin);
     const std::size_t emptyLength = out.length;
     if (r.fullRedrawPending) {

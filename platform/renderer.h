@@ -39,6 +39,9 @@ struct Renderer {
     int terminalColumns = console::screenColumns;
     int terminalRows = console::screenRows;
     bool fullRedrawPending = true;
+    bool startSequencePending = false;
+    bool probePending = false;
+    bool probeKitty = false;
     // What the terminal is known to be set to.
     int cursorColumn = unknownPosition;  // terminal positions, from 0
     int cursorRow = unknownPosition;
@@ -56,9 +59,24 @@ inline constexpr std::size_t maxUpdateBytes =
 
 void startRenderer(Renderer& renderer, ColorMode mode, int terminalColumns, int terminalRows);
 
-// Both make the next update clear the terminal and draw everything.
+// A new size makes the next update clear the terminal and draw everything;
+// the size it already has changes nothing.
 void setTerminalSize(Renderer& renderer, int terminalColumns, int terminalRows);
 void requestFullRedraw(Renderer& renderer);
+
+// The next update begins with the modes the program runs in (the alternate
+// screen, no wrap, no mouse reports) and draws everything, so that the
+// terminal gets them in the same write as the screen.
+void requestStartSequence(Renderer& renderer);
+
+// The next write also asks what the terminal can show in pixels: the kitty
+// graphics query (where asked for), the pixel sizes, and the primary device
+// attributes last, whose reply ends the answers.
+void requestGraphicsProbe(Renderer& renderer, bool withKittyQuery);
+
+// Writes what is pending of the two above into out, for a write that shows
+// no screen; returns the count.
+std::size_t renderStartSequence(Renderer& renderer, char* out, std::size_t capacity);
 
 // Writes the bytes that bring the terminal up to date into out and returns
 // their count: 0 when the terminal already shows the screen. The caller

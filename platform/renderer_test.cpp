@@ -121,7 +121,10 @@ struct ModelTerminal {
     }
 
     void csi(const std::string& params, char final) {
-        if (params == "?2026" || params == "4 " || params == "0 ") return;
+        if (params == "?2026" || params == "4 " || params == "0 " || params == "?1049" || params == "?7" ||
+            params == "?1000" || params == "?1002" || params == "?1003" || params == "?1006") {
+            return;
+        }
         if (params == "?25") {
             cursorShown = final == 'h';
             return;
@@ -268,6 +271,55 @@ TEST_F(RendererTest, AfterAResumeEverythingIsSentAgain) {
     ModelTerminal model(80, 25);
     model.run(frame);
     expectShows(model, screen, ColorMode::ansi16);
+}
+
+// The modes and the first frame reach the terminal in one write, and again
+// after a resume, when the shell had the terminal meanwhile.
+TEST_F(RendererTest, StartSequenceGoesOutWithTheFrame) {
+    const std::string modes = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+    terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+    writeAt(screen, 0, 0, "menu", console::plainAttribute);
+    terminal::requestStartSequence(renderer);
+    std::string first = render(renderer, screen);
+    EXPECT_EQ(first.rfind(modes + "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[37;40mmenu", 0), 0u);
+    ModelTerminal model(80, 25);
+    model.run(first);
+    expectShows(model, screen, ColorMode::ansi16);
+    EXPECT_EQ(render(renderer, screen), "");
+
+    terminal::requestStartSequence(renderer);
+    EXPECT_EQ(render(renderer, screen), first);
+}
+
+TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
+    const std::string modes = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+    const std::string kittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    const std::string sizesThenAttributes = "\x1b[14t\x1b[16t\x1b[c";
+    for (bool kitty : {true, false}) {
+        terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+        terminal::requestStartSequence(renderer);
+        terminal::requestGraphicsProbe(renderer, kitty);
+        std::string first = render(renderer, screen);
+        EXPECT_EQ(first.rfind(modes + (kitty ? kittyQuery : "") + sizesThenAttributes + "\x1b[?2026h\x1b[0m\x1b[2J", 0),
+                  0u)
+            << kitty;
+        terminal::requestStartSequence(renderer);
+        EXPECT_EQ(render(renderer, screen).find("\x1b[c"), std::string::npos);
+    }
+    terminal::requestStartSequence(renderer);
+    char bytes[256];
+    std::size_t length = terminal::renderStartSequence(renderer, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, length), modes);
+    EXPECT_EQ(render(renderer, screen).rfind("\x1b[?2026h\x1b[0m\x1b[2J", 0), 0u);
+}
+
+TEST_F(RendererTest, OnlyANewSizeRedrawsEverything) {
+    start(ColorMode::ansi16, 100, 30);
+    for (int i = 0; i < 100; ++i) terminal::setTerminalSize(renderer, 100, 30);
+    EXPECT_EQ(render(renderer, screen), "");
+    terminal::setTerminalSize(renderer, 100, 31);
+    EXPECT_EQ(render(renderer, screen).rfind("\x1b[?2026h\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_EQ(render(renderer, screen), "");
 }
 
 TEST_F(RendererTest, ColourAlreadySetIsNotRepeatedAndBlinkGoesOffAlone) {

@@ -13,18 +13,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "platform/key_decoder.h"
+#include "platform/kitty.h"
+#include "platform/picture_geometry.h"
 #include "platform/renderer.h"
+#include "platform/sixel.h"
 
 namespace terminal {
 namespace {
 
-// Alternate screen, and no automatic wrap: a glyph that some terminal draws
-// wider than one cell then cannot push the rest of the screen down a row.
-constexpr char enterSequence[] = "\x1b[?1049h\x1b[?7l";
-// End synchronized output, plain attributes, the cursor shown in the
-// terminal's own style, wrapping back on, the main screen back.
-constexpr char restoreSequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+// End synchronized output, a cleared screen in plain colours with the cursor
+// at the top left (all a terminal without an alternate screen shows after
+// the program), the cursor shown in the terminal's own style, wrapping back
+// on, the main screen back.
+constexpr char restoreSequence[] =
+    "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+
+// How long a graph asked for before the terminal answered waits for it.
+constexpr int replyWaitMs = 200;
+constexpr uint32_t pictureImageId = 1;
 
 constexpr int ownSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -47,6 +56,12 @@ struct TerminalState {
     struct sigaction previousCrash[crashSignalCount];
     Renderer renderer;
     KeyDecoder decoder;
+    int64_t probeSentMs = -1;
+    bool replyWaitOver = false;  // waited once in vain: later graphs do not wait
+    enum class PictureKind { none, sixel, kitty } pictureKind = PictureKind::none;
+    PictureGeometry pictureGeometry;
+    bool pictureLost = false;  // resized or resumed since the picture's size was taken
+    std::string pictureBytes;
 };
 
 TerminalState state;
@@ -54,6 +69,11 @@ char frame[maxUpdateBytes];
 
 // Read by the crash handler, which may run at any moment.
 volatile sig_atomic_t crashRestoreNeeded = 0;
+volatile sig_atomic_t screenEntered = 0;  // the start-up sequence has been sent
+volatile sig_atomic_t kittyImageShown = 0;
+// Made before any handler runs, so the crash handler only writes it.
+char kittyDeleteBytes[64];
+volatile sig_atomic_t kittyDeleteLength = 0;
 volatile sig_atomic_t wakeWriteFd = -1;
 
 // Only async-signal-safe calls: the crash handler uses it too.
@@ -74,6 +94,13 @@ void writeAll(const char* bytes, std::size_t count) {
     }
 }
 
+// A kitty image would outlive the screen it was shown on.
+void writeRestore() {
+    if (kittyImageShown) writeAll(kittyDeleteBytes, static_cast<std::size_t>(kittyDeleteLength));
+    kittyImageShown = 0;
+    writeAll(restoreSequence, sizeof restoreSequence - 1);
+}
+
 void onSignal(int signalNumber) {
     int savedErrno = errno;
     uint8_t byte = static_cast<uint8_t>(signalNumber);
@@ -86,7 +113,7 @@ void onSignal(int signalNumber) {
 
 void onCrash(int signalNumber) {
     if (crashRestoreNeeded) {
-        writeAll(restoreSequence, sizeof restoreSequence - 1);
+        if (screenEntered) writeRestore();
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
     }
     ::signal(signalNumber, SIG_DFL);
@@ -123,9 +150,10 @@ bool setRawMode() {
     return ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
 }
 
+// The modes go out with the next frame, in the same write.
 bool enterTerminal() {
     if (!setRawMode()) return false;
-    writeAll(enterSequence, sizeof enterSequence - 1);
+    requestStartSequence(state.renderer);
     state.active = true;
     crashRestoreNeeded = 1;
     return true;
@@ -134,17 +162,22 @@ bool enterTerminal() {
 void leaveTerminal() {
     if (!state.active) return;
     crashRestoreNeeded = 0;
-    writeAll(restoreSequence, sizeof restoreSequence - 1);
+    // Nothing to undo on a screen that was never entered.
+    if (screenEntered) writeRestore();
+    screenEntered = 0;
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
     state.active = false;
 }
 
+// A size that did not change costs nothing: window managers and
+// multiplexers send the signal in bursts.
 void readSize() {
     winsize size {};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        if (size.ws_col != state.renderer.terminalColumns || size.ws_row != state.renderer.terminalRows) {
+            state.pictureLost = true;
+        }
         setTerminalSize(state.renderer, size.ws_col, size.ws_row);
-    } else {
-        requestFullRedraw(state.renderer);  // keep the size known so far
     }
 }
 
@@ -174,6 +207,7 @@ void suspend() {
     ::sigaction(SIGTSTP, &stopNow, &ours);
     ::raise(SIGTSTP);  // the process stops here until it is continued
     ::sigaction(SIGTSTP, &ours, nullptr);
+    state.pictureLost = true;
     if (enterTerminal()) readSize();
 }
 
@@ -186,6 +220,7 @@ void resume() {
     }
     readSize();
     requestFullRedraw(state.renderer);
+    state.pictureLost = true;
 }
 
 void handleSignals() {
@@ -225,17 +260,48 @@ void closeWakePipe() {
     state.wakeRead = state.wakeWrite = -1;
 }
 
+// Waits up to limitMs (waitForever: no limit) for input or a signal, and
+// feeds what came to the decoder; a pending sequence shortens the wait.
+void waitForInput(int limitMs) {
+    int64_t now = nowMs();
+    int timeoutMs = msUntilTimeout(state.decoder, now);
+    if (timeoutMs == noTimeout || (limitMs != waitForever && limitMs < timeoutMs)) timeoutMs = limitMs;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {state.wakeRead, POLLIN, 0}};
+    int ready = ::poll(watched, state.wakeRead >= 0 ? 2 : 1, timeoutMs);
+    now = nowMs();
+    if (ready < 0 && errno != EINTR) endBySignal(SIGHUP);
+    if (ready > 0 && watched[0].revents != 0) {
+        uint8_t bytes[readChunkBytes];
+        ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count > 0) {
+            feed(state.decoder, bytes, static_cast<std::size_t>(count), now);
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            endBySignal(SIGHUP);  // end of input or EIO: the terminal has gone
+        }
+    }
+    advanceTime(state.decoder, now);
+}
+
 }  // namespace
 
 OpenStatus open() {
     if (state.opened) return OpenStatus::ok;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return OpenStatus::notATerminal;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strcmp(term, "dumb") == 0) return OpenStatus::dumbTerminal;
     if (::tcgetattr(STDIN_FILENO, &state.saved) != 0) return OpenStatus::failed;
     if (!makeWakePipe()) return OpenStatus::failed;
     installHandlers();
     startRenderer(state.renderer, colorModeFor(std::getenv("COLORTERM")), console::screenColumns,
                   console::screenRows);
     state.decoder = KeyDecoder{};
+    // The Linux console prints what it does not know, the kitty query with it.
+    const bool linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+    requestGraphicsProbe(state.renderer, !linuxConsole);
+    std::string deleteBytes;
+    graphics::appendKittyDelete(pictureImageId, deleteBytes);
+    std::memcpy(kittyDeleteBytes, deleteBytes.data(), deleteBytes.size());
+    kittyDeleteLength = static_cast<sig_atomic_t>(deleteBytes.size());
     if (!enterTerminal()) {
         removeHandlers();
         closeWakePipe();
@@ -259,8 +325,12 @@ void present() {
     handleSignals();
     if (!state.active) return;
     console::Screen& screen = console::current().screen;
+    const bool starting = state.renderer.startSequencePending;
+    const bool probing = state.renderer.probePending;
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
     if (length > 0) writeAll(frame, length);
+    if (starting) screenEntered = 1;
+    if (probing) state.probeSentMs = nowMs();
     screen.pendingBells = 0;
 }
 
@@ -268,24 +338,106 @@ int TerminalKeys::readCode() {
     for (;;) {
         if (hasCode(state.decoder)) return takeCode(state.decoder);
         present();
-        int64_t now = nowMs();
-        int timeoutMs = msUntilTimeout(state.decoder, now);
-        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {state.wakeRead, POLLIN, 0}};
-        int ready = ::poll(watched, state.wakeRead >= 0 ? 2 : 1,
-                           timeoutMs == noTimeout ? waitForever : timeoutMs);
-        now = nowMs();
-        if (ready < 0 && errno != EINTR) endBySignal(SIGHUP);
-        if (ready > 0 && watched[0].revents != 0) {
-            uint8_t bytes[readChunkBytes];
-            ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
-            if (count > 0) {
-                feed(state.decoder, bytes, static_cast<std::size_t>(count), now);
-            } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-                endBySignal(SIGHUP);  // end of input or EIO: the terminal has gone
-            }
-        }
-        advanceTime(state.decoder, now);
+        waitForInput(waitForever);
     }
 }
+
+namespace {
+
+// A graph asked for before the terminal answered waits a little for the
+// answer, keeping any key typed meanwhile.
+void awaitReplies() {
+    if (state.probeSentMs < 0) {
+        // Nothing was presented yet: send the questions now.
+        const bool probing = state.renderer.probePending;
+        const bool starting = state.renderer.startSequencePending;
+        std::size_t length = renderStartSequence(state.renderer, frame, sizeof frame);
+        writeAll(frame, length);
+        if (starting) screenEntered = 1;
+        if (probing) state.probeSentMs = nowMs();
+    }
+    if (state.decoder.replies.deviceAttributes || state.replyWaitOver) return;
+    const int64_t deadline = nowMs() + replyWaitMs;
+    for (int64_t now = nowMs(); now < deadline && !state.decoder.replies.deviceAttributes; now = nowMs()) {
+        waitForInput(static_cast<int>(deadline - now));
+    }
+    if (!state.decoder.replies.deviceAttributes) state.replyWaitOver = true;
+}
+
+bool startPictures(int* pixelWidth, int* pixelHeight) {
+    if (!state.opened) return false;
+    handleSignals();
+    if (!state.active) return false;
+    awaitReplies();
+    const TerminalReplies& replies = state.decoder.replies;
+    // The kitty protocol where both are spoken: it never scrolls and it
+    // sends the picture compressed.
+    state.pictureKind = replies.kittyGraphics ? TerminalState::PictureKind::kitty
+                        : replies.sixel      ? TerminalState::PictureKind::sixel
+                                             : TerminalState::PictureKind::none;
+    if (state.pictureKind == TerminalState::PictureKind::none) return false;
+    winsize size {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+    state.pictureGeometry = pictureGeometryFor(state.renderer.terminalColumns, state.renderer.terminalRows,
+                                               size.ws_xpixel, size.ws_ypixel, replies);
+    state.pictureLost = false;
+    *pixelWidth = state.pictureGeometry.pixelWidth;
+    *pixelHeight = state.pictureGeometry.pixelHeight;
+    return true;
+}
+
+void appendCursorMove(std::string& out, int column, int row) {
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// The modes (after a resume), a cleared screen without a cursor, then the
+// picture at the text area's top left; the cursor is put back there with
+// an absolute move, whatever the picture did to it. All in one write.
+void showPicture(const graphics::Framebuffer& picture) {
+    if (!state.opened || !state.active || state.pictureKind == TerminalState::PictureKind::none) return;
+    std::string& out = state.pictureBytes;
+    out.clear();
+    const bool starting = state.renderer.startSequencePending;
+    out.append(frame, renderStartSequence(state.renderer, frame, sizeof frame));
+    out += "\x1b[?25l\x1b[0m\x1b[2J";
+    const bool kitty = state.pictureKind == TerminalState::PictureKind::kitty;
+    if (kitty) graphics::appendKittyDelete(pictureImageId, out);
+    appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
+    if (kitty) {
+        graphics::appendKittyImage(picture, pictureImageId, out);
+    } else {
+        graphics::appendSixel(picture, out);
+    }
+    appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
+    writeAll(out.data(), out.size());
+    if (starting) screenEntered = 1;
+    if (kitty) kittyImageShown = 1;
+    // The text screen is gone: the next update draws it whole.
+    requestFullRedraw(state.renderer);
+}
+
+int waitPictureKey() {
+    for (;;) {
+        handleSignals();
+        if (state.pictureLost) {
+            state.pictureLost = false;
+            return graphics::pictureLost;
+        }
+        if (hasCode(state.decoder)) return takeCode(state.decoder);
+        waitForInput(waitForever);
+    }
+}
+
+void finishPicture() {
+    if (kittyImageShown && state.active) writeAll(kittyDeleteBytes, static_cast<std::size_t>(kittyDeleteLength));
+    kittyImageShown = 0;
+    requestFullRedraw(state.renderer);
+}
+
+const graphics::PixelTerminal realPictures = {startPictures, showPicture, waitPictureKey, finishPicture};
+
+}  // namespace
+
+const graphics::PixelTerminal* pictureOutput() { return &realPictures; }
 
 }  // namespace terminal

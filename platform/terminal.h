@@ -5,10 +5,12 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/pixel_terminal.h"
 
 namespace terminal {
 
-enum class OpenStatus { ok, notATerminal, failed };
+// dumbTerminal: TERM says the terminal takes no control sequences.
+enum class OpenStatus { ok, notATerminal, dumbTerminal, failed };
 
 // Nothing is written to the terminal unless it returns ok.
 OpenStatus open();
@@ -25,5 +27,9 @@ class TerminalKeys : public console::KeySource {
 public:
     int readCode() override;
 };
+
+// Pictures on this terminal, in sixel or the kitty graphics protocol, as
+// the terminal said it can when it was opened.
+const graphics::PixelTerminal* pictureOutput();
 
 }  // namespace terminal

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/pixel_terminal.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     case terminal::OpenStatus::notATerminal:
         std::fputs("meridun: standard input and output must be a terminal\n", stderr);
         return 2;
+    case terminal::OpenStatus::dumbTerminal:
+        std::fputs("meridun: this terminal (TERM=dumb) cannot show a full screen\n", stderr);
+        return 2;
     case terminal::OpenStatus::failed:
         std::fputs("meridun: the terminal cannot be set up\n", stderr);
         return 2;
@@ -23,7 +27,9 @@ int main(int argc, char** argv) {
     terminal::TerminalKeys keys;
     console::setKeySource(&keys);
     console::setPresenter(terminal::present);
+    graphics::setPixelTerminal(terminal::pictureOutput());
     const int status = meridun::runProgram(ws);
+    graphics::setPixelTerminal(nullptr);
     console::setPresenter(nullptr);
     console::setKeySource(nullptr);
     terminal::close();

@@ -72,6 +72,33 @@ std::string colours() {
     return harness::colourMap({{'Y', makeAttribute(14, 1)}, {'W', makeAttribute(15, 1)}, {'G', makeAttribute(10, 1)}});
 }
 
+// Hands out the script's keys; just before the first one it writes a mark
+// inside the frame, where a redraw of the main menu wipes it, and one at
+// column 79, which the main menu leaves alone, and notes the screen.
+class MarkingKeys : public console::KeySource {
+public:
+    explicit MarkingKeys(harness::ScriptedKeys& script) : script_(script) { console::setKeySource(this); }
+    ~MarkingKeys() override { console::setKeySource(&script_); }
+    int readCode() override {
+        if (!marked_) {
+            marked_ = true;
+            console::moveCursor(40, 22);
+            console::writeText("mark");
+            console::moveCursor(79, 13);
+            console::writeText("#");
+            markedText = harness::screenText();
+            markedColours = colours();
+        }
+        return script_.readCode();
+    }
+    std::string markedText;
+    std::string markedColours;
+
+private:
+    harness::ScriptedKeys& script_;
+    bool marked_ = false;
+};
+
 class MainMenuTest : public ::testing::Test {
 protected:
     harness::ConsoleUnderTest console_;
@@ -111,10 +138,12 @@ TEST_F(MainMenuTest, KeysChooseItemsByDigitLetterOrSecondCode) {
 }
 
 TEST_F(MainMenuTest, AKeyThatChoosesNothingChangesNothing) {
+    MarkingKeys keys(console_.keys);
     console_.keys.type("x").extended(harness::pc::up).type("z");
     EXPECT_FALSE(run());
-    EXPECT_EQ(harness::screenText(), titleScreen);
-    EXPECT_EQ(colours(), titleColours);
+    EXPECT_EQ(harness::textAt(40, 22, 4), "mark");
+    EXPECT_EQ(harness::screenText(), keys.markedText);
+    EXPECT_EQ(colours(), keys.markedColours);
 }
 
 TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
@@ -137,12 +166,22 @@ TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
     }
 }
 
+// Each sub-menu is left with its "Main menu" item (hot letter M); the main
+// menu then draws itself again over the inner area, but not column 79.
+// Every sub-menu clears the inner area up to column 79, marks included, and
+// the main menu drawn again over it is the title screen exactly.
 TEST_F(MainMenuTest, TheSubMenuItemsRedrawTheMainMenu) {
-    // "m" leaves each sub-menu again.
-    console_.keys.type("18F8emCm").extended(harness::pc::f9).type("m2m");
-    EXPECT_FALSE(run());
-    EXPECT_EQ(harness::screenText(), titleScreen);
-    EXPECT_EQ(colours(), titleColours);
+    struct SubMenuKey { bool extended; int code; };
+    for (SubMenuKey key : {SubMenuKey{false, '1'}, {false, 'F'}, {false, 'e'}, {false, '2'}, {false, 'C'},
+                           {true, harness::pc::f9}}) {
+        MarkingKeys keys(console_.keys);
+        if (key.extended) console_.keys.extended(key.code);
+        else console_.keys.code(key.code);
+        console_.keys.type("m");
+        EXPECT_FALSE(run());
+        EXPECT_EQ(harness::screenText(), titleScreen) << "key " << key.code;
+        EXPECT_EQ(colours(), titleColours) << "key " << key.code;
+    }
 }
 
 }  // namespace

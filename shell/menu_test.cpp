@@ -66,6 +66,25 @@ TEST_F(MenuTest, DrawsItemsOnEveryOtherRowFromRowSix) {
     EXPECT_EQ(s.cursorColumn + s.cursorRow, 0);
 }
 
+// Marks at columns 78 and 79 show how far the menu clears; the frame at
+// column 80 always stays.
+TEST_F(MenuTest, ClearsTheInnerAreaUpToItsRightColumn) {
+    struct Case { int16_t clearRight; const char* row12; };
+    const Case cases[] = {
+        {79, "║                                                                              ║"},
+        {78, "║                                                                             9║"},
+    };
+    for (const Case& c : cases) {
+        meridun::setUpTextScreen(ws_);
+        console::moveCursor(78, 12);
+        console::writeText("89");
+        meridun::MenuLayout narrower = layout;
+        narrower.clearRight = c.clearRight;
+        console_.run([&] { meridun::runMenu(ws_, narrower, sampleAction); });
+        EXPECT_EQ(rowText(12), c.row12) << "clear to column " << c.clearRight;
+    }
+}
+
 TEST_F(MenuTest, DigitAndHotLetterInEitherCaseChooseAnItem) {
     console_.keys.type("1rRkK2").extended(50);  // 50 is the code of "2" as a second code
     runMenu();

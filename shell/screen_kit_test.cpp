@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "shell/text_convert.h"
@@ -45,16 +46,6 @@ TEST_F(ScreenKitTest, FrameCornersAndEdges) {
     EXPECT_EQ(rowText(25), std::string(80, ' '));
 }
 
-TEST_F(ScreenKitTest, BackspaceRemovesTheLastCharacter) {
-    console_.keys.type("12\b5\r");
-    EXPECT_EQ(typeLine(), 0);
-    EXPECT_EQ(std::memcmp(ws_.inputBuffer, "15\0", 3), 0);
-    EXPECT_EQ(statusText().substr(0, 17), "Enter value > 15 ");
-    EXPECT_EQ(meridun::textToInteger(ws_.inputBuffer), 15);
-    // The filler follows the text up to byte 39.
-    EXPECT_EQ(std::string(ws_.inputBuffer + 3, 37), std::string(37, '\''));
-}
-
 TEST_F(ScreenKitTest, FortyFiveCharactersKeepTheFirstForty) {
     const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHI";
     console::moveCursor(1, 10);
@@ -85,38 +76,46 @@ TEST_F(ScreenKitTest, EnterAloneCancels) {
     EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
 }
 
-TEST_F(ScreenKitTest, EscapeIsACharacter) {
-    console_.keys.code(harness::escape).code(enter);
-    EXPECT_EQ(typeLine(), 0);
-    EXPECT_EQ(typedText(), "\x1b");
-    EXPECT_EQ(meridun::textToInteger(ws_.inputBuffer), 0);
-    EXPECT_EQ(harness::glyphAt(15, 25), 27);  // echoed as its glyph, not acted on
-    EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::normal);
-}
-
-TEST_F(ScreenKitTest, OnlyLeftArrowEditsAmongExtendedKeys) {
-    console_.keys.type("123")
-        .extended(harness::pc::left)
-        .extended(harness::pc::right)
-        .extended(harness::pc::home)
-        .extended(harness::pc::f1)
-        .extended(harness::pc::del)
-        .type("9\r");
-    EXPECT_EQ(typeLine(), 0);
-    EXPECT_EQ(typedText(), "129");
-    EXPECT_EQ(statusText().substr(0, 18), "Enter value > 129 ");
-}
-
-TEST_F(ScreenKitTest, BackspaceOnAnEmptyLineDoesNothing) {
-    console_.keys.type("\b\b7\r");
-    EXPECT_EQ(typeLine(), 0);
-    EXPECT_EQ(typedText(), "7");
-    EXPECT_EQ(statusText().substr(0, 16), "Enter value > 7 ");
-}
-
-TEST_F(ScreenKitTest, ALineOfSpacesIsNotEmpty) {
+// Editing keys at a prompt: what stays in the buffer and on the status line.
+TEST_F(ScreenKitTest, EditingALine) {
+    const int left[] = {0, harness::pc::left};
+    const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    struct Case {
+        const char* what;
+        std::vector<int> codes;  // Enter follows
+        std::string text;
+        std::string shown;  // after the prompt
+    };
+    auto codes = [](const std::string& typed) { return std::vector<int>(typed.begin(), typed.end()); };
+    const Case cases[] = {
+        {"Backspace removes the last character", codes("12\b5"), "15", "15"},
+        {"Escape is a character, echoed as its glyph", {harness::escape}, "\x1b", "←"},
+        {"only Left arrow edits among extended keys",
+         {'1', '2', '3', left[0], left[1], 0, harness::pc::right, 0, harness::pc::home, 0, harness::pc::f1, 0,
+          harness::pc::del, '9'},
+         "129", "129"},
+        {"Backspace on an empty line does nothing", codes("\b\b7"), "7", "7"},
+        {"a line of blanks is not empty", codes("   "), "   ", "   "},
+        {"the 40-character limit, then Backspace and new characters", codes(forty + "EFG\bXY"),
+         forty.substr(0, 39) + "X", forty.substr(0, 39) + "X"},
+    };
+    for (const Case& c : cases) {
+        for (int code : c.codes) console_.keys.code(code);
+        console_.keys.code(enter);
+        console::moveCursor(1, 25);
+        console::clearToEndOfLine();
+        ASSERT_EQ(typeLine(), 0) << c.what;
+        EXPECT_EQ(typedText(), c.text) << c.what;
+        EXPECT_EQ(statusText(), "Enter value > " + c.shown + std::string(66 - c.text.size(), ' ')) << c.what;
+        // The filler follows the text up to byte 39.
+        for (std::size_t i = c.text.size() + 1; i < 40; ++i) EXPECT_EQ(ws_.inputBuffer[i], '\'') << c.what;
+        EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::normal) << c.what;
+    }
+    console_.keys.type("12\b5\r");
+    typeLine();
+    EXPECT_EQ(meridun::textToInteger(ws_.inputBuffer), 15);
     console_.keys.type("   \r");
-    EXPECT_EQ(typeLine(), 0);
+    typeLine();
     EXPECT_EQ(meridun::textToReal(ws_.inputBuffer), 0.0);
 }
 

@@ -96,6 +96,31 @@ tm send-keys -t e2e 'echo "exit status [$?]"' Enter
 wait_for 'exit status [130]' || fail "Ctrl-C did not end the program by SIGINT"
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen left on after Ctrl-C"
 
+# Without an alternate screen the quit leaves a cleared screen with the
+# cursor at the top left, so the shell's next line starts there.
+tm set -w -t e2e alternate-screen off
+tm send-keys -t e2e clear Enter
+tm send-keys -t e2e "$bin; echo \"exit status [\$?]\"" Enter
+wait_for 'Enter a selection...' || fail "no start without an alternate screen"
+tm send-keys -t e2e q
+wait_for 'exit status [1]' || fail "quit without an alternate screen did not end with status 1"
+pane | grep -qE 'MERIDUN|Quit program|═' && fail "the menu was left on the screen without an alternate screen"
+[ "$(pane | head -n 1)" = 'exit status [1]' ] || fail "the shell did not go on at the top left: $(pane | head -n 2)"
+tm set -w -t e2e alternate-screen on
+
+# TERM=dumb: refused like a missing terminal, without a single control sequence.
+tm send-keys -t e2e clear Enter
+sleep 0.2
+tm pipe-pane -t e2e -o "cat > $work/dumb-output"
+tm send-keys -t e2e "TERM=dumb $bin 2> $work/dumb-err; echo \"exit status [\$?]\"" Enter
+wait_for 'exit status [2]' || fail "TERM=dumb did not end with status 2"
+tm pipe-pane -t e2e
+[ "$(cat "$work/dumb-err")" = 'meridun: this terminal (TERM=dumb) cannot show a full screen' ] ||
+  fail "TERM=dumb message: $(cat "$work/dumb-err")"
+grep -qF 'exit status [2]' "$work/dumb-output" || fail "the pane's output was not captured"
+grep -q "$esc" "$work/dumb-output" && fail "control sequences sent to a dumb terminal"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen entered on a dumb terminal"
+
 # Not a terminal: one line on standard error, exit status 2, nothing drawn.
 "$bin" < /dev/null > "$work/out" 2> "$work/err"
 status=$?

@@ -1,0 +1,27 @@
+// Where a picture goes on the terminal and how many pixels it has: the 80 x 25
+// text area at the terminal's own resolution, ending above the last row so
+// that nothing scrolls. Pure, so every source of the size can be tested.
+#pragma once
+
+#include "platform/key_decoder.h"
+
+namespace terminal {
+
+// Used where the terminal reports no pixel size at all.
+inline constexpr int defaultPicturePixelWidth = 640;
+inline constexpr int defaultPicturePixelHeight = 480;
+inline constexpr int largestPicturePixels = 4096;  // each way
+
+struct PictureGeometry {
+    int pixelWidth = defaultPicturePixelWidth;
+    int pixelHeight = defaultPicturePixelHeight;
+    int column = 0;  // the top left cell, from 0
+    int row = 0;
+};
+
+// The window-size pixel fields first (0 where the terminal fills none in),
+// then the replies for a cell's size, then for the text area's.
+PictureGeometry pictureGeometryFor(int terminalColumns, int terminalRows, int windowPixelWidth,
+                                   int windowPixelHeight, const TerminalReplies& replies);
+
+}  // namespace terminal

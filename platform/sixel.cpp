@@ -1,0 +1,205 @@
+#include "platform/sixel.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/renderer.h"
+
+namespace graphics {
+namespace {
+
+constexpr int colorCount = 16;
+constexpr int bandRows = 6;
+constexpr char sixelOffset = 63;  // '?' is the sixel with no pixel set
+constexpr int shortestRepeat = 4;  // "!3x" is no shorter than "xxx"
+// Columns without a colour shorter than this stay inside its span: writing
+// them costs about what selecting the colour again would.
+constexpr int shortestGap = 3;
+
+// Pixels left at 0 keep what is under them (every pixel is painted by its
+// own colour anyway); aspect ratio 1:1 from the raster attributes.
+constexpr char introducer[] = "\x1bP;1q";
+// xterm ignores the 8-bit string terminator, so end with ESC backslash.
+constexpr char terminator[] = "\x1b\\";
+
+// Writes into a buffer sized for the worst case beforehand, so the inner
+// loops carry no capacity checks.
+struct Writer {
+    char* at;
+    void put(char c) { *at++ = c; }
+    void put(const char* text) {
+        std::size_t length = std::strlen(text);
+        std::memcpy(at, text, length);
+        at += length;
+    }
+    void number(int value) {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (count > 0) *at++ = digits[--count];
+    }
+    void run(char sixel, int length) {
+        if (length >= shortestRepeat) {
+            put('!');
+            number(length);
+            put(sixel);
+        } else {
+            while (length-- > 0) put(sixel);
+        }
+    }
+};
+
+// Component in percent, rounded, as the palette definition wants it.
+int percentOf(uint32_t component) { return static_cast<int>((component * 100 + 127) / 255); }
+
+// The colours in use get the registers from 0 up, in their order, so that
+// most selections take one digit.
+void definePalette(Writer& w, const bool (&used)[colorCount], int (&registerOf)[colorCount]) {
+    int next = 0;
+    for (int color = 0; color < colorCount; ++color) {
+        if (!used[color]) continue;
+        registerOf[color] = next++;
+        uint32_t rgb = terminal::vgaRgb(color);
+        w.put('#');
+        w.number(registerOf[color]);
+        w.put(";2;");
+        w.number(percentOf(rgb >> 16));
+        w.put(';');
+        w.number(percentOf((rgb >> 8) & 0xFF));
+        w.put(';');
+        w.number(percentOf(rgb & 0xFF));
+    }
+}
+
+// A stretch of one colour's sixels in a band, between columns with none.
+struct Span {
+    int start;
+    int end;  // one past the last column
+    int color;
+};
+
+void writeSixels(Writer& w, const uint8_t* bits, int start, int end) {
+    int x = start;
+    while (x < end) {
+        const uint8_t value = bits[x];
+        int runEnd = x + 1;
+        while (runEnd < end && bits[runEnd] == value) ++runEnd;
+        w.run(static_cast<char>(sixelOffset + value), runEnd - x);
+        x = runEnd;
+    }
+}
+
+// Every byte of a band: at most one sixel a column and colour, each span
+// with its colour selection, its carriage return and a skip to its start.
+std::size_t worstCaseBytes(const Framebuffer& p) {
+    std::size_t bands = static_cast<std::size_t>((p.height + bandRows - 1) / bandRows);
+    std::size_t width = static_cast<std::size_t>(p.width);
+    return 64 + colorCount * 20 + bands * (colorCount * width + (width + 1) * 12 + 1);
+}
+
+}  // namespace
+
+void appendSixel(const Framebuffer& picture, std::string& out) {
+    const int width = picture.width > 0 ? picture.width : 0;
+    const int height = picture.height > 0 ? picture.height : 0;
+    const std::size_t start = out.size();
+    out.resize(start + worstCaseBytes(picture));
+    Writer w{out.data() + start};
+
+    w.put(introducer);
+    w.put("\"1;1;");
+    w.number(width);
+    w.put(';');
+    w.number(height);
+
+    bool used[colorCount] = {};
+    const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < pixelCount; ++i) used[picture.pixels[i] & (colorCount - 1)] = true;
+    int registerOf[colorCount] = {};
+    definePalette(w, used, registerOf);
+
+    // bits[c][x]: the rows of the band where column x has colour c.
+    std::string bitsStore(static_cast<std::size_t>(colorCount) * static_cast<std::size_t>(width), '\0');
+    uint8_t* bits = reinterpret_cast<uint8_t*>(bitsStore.data());
+    int current = -1;
+    std::vector<Span> spans;
+    std::vector<bool> taken;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = height - top < bandRows ? height - top : bandRows;
+        bool inBand[colorCount] = {};
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(top + r) * width;
+            const uint8_t bit = static_cast<uint8_t>(1u << r);
+            for (int x = 0; x < width; ++x) {
+                const int color = row[x] & (colorCount - 1);
+                bits[color * width + x] |= bit;
+                inBand[color] = true;
+            }
+        }
+        if (top > 0) w.put('-');
+
+        // Spans by their start column, the selected colour first among equals.
+        spans.clear();
+        for (int color = 0; color < colorCount; ++color) {
+            if (!inBand[color]) continue;
+            const uint8_t* row = bits + color * width;
+            for (int x = 0; x < width;) {
+                while (x < width && row[x] == 0) ++x;
+                if (x == width) break;
+                const int spanStart = x;
+                int spanEnd = x;
+                while (x < width) {
+                    while (x < width && row[x] != 0) ++x;
+                    spanEnd = x;
+                    int gapEnd = x;
+                    while (gapEnd < width && row[gapEnd] == 0) ++gapEnd;
+                    if (gapEnd == width || gapEnd - x >= shortestGap) break;
+                    x = gapEnd;
+                }
+                x = spanEnd;
+                spans.push_back({spanStart, spanEnd, color});
+            }
+        }
+        std::sort(spans.begin(), spans.end(), [current](const Span& a, const Span& b) {
+            if (a.start != b.start) return a.start < b.start;
+            return (a.color == current) > (b.color == current) || ((a.color == current) == (b.color == current) && a.color < b.color);
+        });
+        // Each pass along the band takes every span that starts where the last
+        // one ended or later, so colours share a pass instead of each
+        // returning to the band's start.
+        taken.assign(spans.size(), false);
+        std::size_t left = spans.size();
+        bool firstPass = true;
+        while (left > 0) {
+            if (!firstPass) w.put('$');
+            firstPass = false;
+            int x = 0;
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                if (taken[i] || spans[i].start < x) continue;
+                const Span& span = spans[i];
+                if (span.color != current) {
+                    w.put('#');
+                    w.number(registerOf[span.color]);
+                    current = span.color;
+                }
+                w.run(sixelOffset, span.start - x);
+                writeSixels(w, bits + span.color * width, span.start, span.end);
+                x = span.end;
+                taken[i] = true;
+                --left;
+            }
+        }
+        for (int color = 0; color < colorCount; ++color) {
+            if (inBand[color]) std::memset(bits + color * width, 0, static_cast<std::size_t>(width));
+        }
+    }
+    w.put(terminator);
+    out.resize(static_cast<std::size_t>(w.at - out.data()));
+}
+
+}  // namespace graphics

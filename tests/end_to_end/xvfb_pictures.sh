@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Shows a known picture through the program's pixel output in real terminals
+# (xterm as a VT340 for sixel, kitty for its own protocol) under a virtual X
+# display, photographs the screen and checks the colours: the picture while
+# it is shown, again after Ctrl-Z and fg and after a resize, and none of it
+# once a key, or Ctrl-C, has closed it. Skipped (status 77) only where the X
+# server or a terminal cannot start.
+set -u
+prog=$1
+skip=77
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL ($terminal): $*"; failures=$((failures + 1)); }
+terminal=setup
+
+for tool in Xvfb import xdotool; do
+  command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit $skip; }; fail "$tool is missing"; exit 1; }
+done
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"; exit $skip; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# The colour at (x, y) of a fresh photograph of the whole screen, as RRGGBB.
+shoot() { import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; }
+colour_at() {
+  local header
+  header=$(head -n 3 "$work/shot.ppm" | wc -c)
+  od -An -tx1 -j $((header + ($2 * 1024 + $1) * 3)) -N 3 "$work/shot.ppm" | tr -d ' \n' | tr a-f A-F
+}
+# Whether two RRGGBB colours are the same within a rounding of the palette
+# (sixel gives colours in percent).
+same_colour() {
+  local i a b
+  for i in 0 2 4; do
+    a=$((16#${1:$i:2})); b=$((16#${2:$i:2}))
+    [ $((a - b)) -le 3 ] && [ $((b - a)) -le 3 ] || return 1
+  done
+}
+is_picture_colour() { same_colour "$1" FF5555 || same_colour "$1" 55FFFF || same_colour "$1" FFFF55; }
+
+# Waits up to ten seconds for a line in the program's log.
+wait_log() {
+  for _ in $(seq 100); do
+    [ "$(grep -c -- "$1" "$log" 2>/dev/null)" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+press() { xdotool mousemove 100 100 key --delay 50 "$@"; }
+type_line() { xdotool mousemove 100 100 type --delay 20 "$1"; xdotool key Return; }
+
+# The picture: left half light red, right half light cyan, in a yellow frame
+# of four pixels; the text screen behind it blue (true colour, so exact).
+check_picture() {
+  local size width height
+  size=$(grep '^shown' "$log" | tail -n 1)
+  width=$(echo "$size" | cut -d' ' -f2)
+  height=$(echo "$size" | cut -d' ' -f3)
+  shoot
+  same_colour "$(colour_at $((width / 4)) $((height / 2)))" FF5555 ||
+    fail "$1: left half is $(colour_at $((width / 4)) $((height / 2))), not light red"
+  same_colour "$(colour_at $((width * 3 / 4)) $((height / 2)))" 55FFFF ||
+    fail "$1: right half is $(colour_at $((width * 3 / 4)) $((height / 2))), not light cyan"
+  local x frame=no
+  for x in $(seq 0 12); do same_colour "$(colour_at "$x" $((height / 2)))" FFFF55 && frame=yes; done
+  [ $frame = yes ] || fail "$1: no yellow frame at the left edge"
+}
+check_no_picture() {
+  shoot
+  local point colour
+  for point in "100 100" "380 150" "200 300" "600 300" "3 150"; do
+    colour=$(colour_at $point)
+    is_picture_colour "$colour" && fail "$1: picture left at $point ($colour)"
+  done
+}
+
+run_terminal() {
+  terminal=$1
+  shift
+  log="$work/$terminal.log"
+  ready="$work/$terminal.ready"
+  "$@" > "$work/$terminal.out" 2>&1 &
+  local pid=$!
+  pids+=($pid)
+  type_line "echo > $ready" 2>/dev/null
+  for _ in $(seq 150); do
+    [ -e "$ready" ] && break
+    kill -0 $pid 2>/dev/null || { echo "SKIP ($terminal): it did not start: $(tail -n 3 "$work/$terminal.out")"; return; }
+    sleep 0.1
+    [ $((RANDOM % 10)) = 0 ] && type_line "echo > $ready" 2>/dev/null
+  done
+  [ -e "$ready" ] || { echo "SKIP ($terminal): no shell came up"; kill $pid; return; }
+  sleep 0.3
+
+  type_line "COLORTERM=truecolor $prog $log"
+  wait_log text || { fail "the program did not start: $(cat "$log" 2>/dev/null)"; kill $pid; return; }
+  sleep 0.5
+  shoot
+  same_colour "$(colour_at 200 150)" 0000AA || fail "text screen is $(colour_at 200 150), not blue"
+
+  press x
+  wait_log shown || { fail "no picture: $(cat "$log")"; kill $pid; return; }
+  sleep 1
+  check_picture "shown"
+
+  press x
+  wait_log closed || fail "the key did not close the picture"
+  sleep 1
+  check_no_picture "closed by a key"
+  same_colour "$(colour_at 200 150)" 0000AA || fail "text screen not back: $(colour_at 200 150)"
+  press x
+  wait_log done || fail "the program did not end"
+
+  log="$work/$terminal-again.log"
+  type_line "COLORTERM=truecolor $prog $log"
+  wait_log text || fail "no second start"
+  sleep 0.5
+  press x
+  wait_log shown || fail "no picture on the second start"
+  sleep 1
+  press ctrl+z
+  sleep 1
+  check_no_picture "stopped with Ctrl-Z"
+  type_line fg
+  wait_log shown 2 || fail "not drawn again after fg"
+  sleep 1
+  check_picture "after fg"
+
+  # Smaller, so the picture stays at the top left, with fewer cells; then
+  # back to the first size, where the text screen fits again.
+  local window first cell_width cell_height
+  window=$(xdotool search --pid $pid 2>/dev/null | head -n 1)
+  [ -n "$window" ] || window=$(xdotool search --class "$terminal" 2>/dev/null | head -n 1)
+  first=$(grep '^shown' "$log" | head -n 1)
+  cell_width=$(($(echo "$first" | cut -d' ' -f2) / 80))
+  cell_height=$(($(echo "$first" | cut -d' ' -f3) / 24))
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  local full_width full_height
+  full_width=$(echo "$geometry" | sed -n 's/^WIDTH=//p')
+  full_height=$(echo "$geometry" | sed -n 's/^HEIGHT=//p')
+  xdotool windowsize "$window" $((full_width - 10 * cell_width)) $((full_height - 5 * cell_height))
+  wait_log shown 3 || fail "not drawn again after a resize"
+  sleep 1
+  check_picture "after a resize"
+  [ "$(grep '^shown' "$log" | sed -n 2p)" != "$(grep '^shown' "$log" | sed -n 3p)" ] ||
+    fail "the size after the resize is the size before it"
+  xdotool windowsize "$window" "$full_width" "$full_height"
+  wait_log shown 4 || fail "not drawn again at the first size"
+  sleep 1
+  check_picture "back at the first size"
+
+  press ctrl+c
+  sleep 1
+  check_no_picture "ended by Ctrl-C"
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  echo "checked in $terminal"
+}
+
+shell=(env -i "PATH=$PATH" "HOME=$work" "PS1=$ " bash --norc --noprofile -i)
+if command -v xterm >/dev/null; then
+  run_terminal xterm xterm -ti vt340 -geometry 80x25+0+0 -e "${shell[@]}"
+else
+  echo "SKIP (xterm): not installed"
+fi
+if command -v kitty >/dev/null; then
+  run_terminal kitty env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=80c \
+    -o initial_window_height=25c -o remember_window_size=no "${shell[@]}"
+else
+  echo "SKIP (kitty): not installed"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures picture check(s) failed"
+  exit 1
+fi
+echo "picture checks passed"
