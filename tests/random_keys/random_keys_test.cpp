@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/random_keys/random_key_run.h"
 
@@ -37,4 +38,25 @@ TEST(RandomKeys, EveryScreenHoldsUpUnderSeededRandomKeys) {
                 seconds, seconds > 0 ? keys / seconds : 0.0);
 }
 
+std::vector<int> keysOf(const std::string& text) { return std::vector<int>(text.begin(), text.end()); }
+
+// Streams the random run once broke an invariant with, replayed from start-up.
+TEST(RandomKeys, FaultsFoundByRandomKeysStayMended) {
+    const struct {
+        const char* fault;
+        std::vector<int> keys;
+    } replays[] = {
+        // A long line after the scan divisions prompt wrapped the status line
+        // and scrolled the whole screen, frame and all.
+        {"a long line scrolled the screen", keysOf("33" + std::string(40, '7') + "\rm")},
+        // A fifty-digit flow rate made its own prompt wider than the screen.
+        {"a wide prompt scrolled the screen", keysOf("25" + std::string(40, '9') + "\r5\rm")},
+    };
+    for (const auto& replay : replays) {
+        harness::RandomRunReport report = harness::replayKeys(replay.keys);
+        EXPECT_TRUE(report.passed) << replay.fault << ": " << report.failure;
+    }
+}
+
 }  // namespace
+
