@@ -50,7 +50,7 @@ TEST(RandomKeys, FaultsFoundByRandomKeysStayMended) {
         // and scrolled the whole screen, frame and all.
         {"a long line scrolled the screen", keysOf("33" + std::string(40, '7') + "\rm")},
         // A fifty-digit flow rate made its own prompt wider than the screen.
-        {"a wide prompt scrolled the screen", keysOf("25" + std::string(40, '9') + "\r5\rm")},
+        {"a wide prompt scrolled the screen", keysOf("259e60\r5\rm")},
     };
     for (const auto& replay : replays) {
         harness::RandomRunReport report = harness::replayKeys(replay.keys);
