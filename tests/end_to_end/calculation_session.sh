@@ -5,8 +5,8 @@
 set -u
 bin=$(realpath "$1")
 work=$(mktemp -d)
-socket="meridun-calc-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+session=calc
+. "$(dirname "$0")/tmux_kit.sh"
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 
 mkdir -p "$work/bin"
@@ -17,49 +17,11 @@ echo "request id is desk-1 (1 file(s))"
 FAKE
 chmod +x "$work/bin/lp"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t calc; }
-wait_for() {
-  for _ in $(seq 50); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "--- pane while waiting for: $1"; pane; echo "---"
-  return 1
-}
-# Types a value at a prompt once the prompt is on view.
-answer() {
-  wait_for "$1" || fail "no prompt: $1"
-  tm send-keys -t calc -l "$2"
-  tm send-keys -t calc Enter
-}
-
 tm new-session -d -s calc -x 80 -y 25 "cd '$work' && env PATH='$work/bin:$PATH' '$bin'" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 wait_for 'Enter a selection...' || { echo "FAIL: no main menu"; exit 1; }
 
-tm send-keys -t calc 1
-wait_for '1.  Pump curve points entry' || { echo "FAIL: no data entry menu"; exit 1; }
-tm send-keys -t calc 1
-answer 'Enter number of pump curve points to enter, up to twenty>' 4
-point=1
-for pair in "250 0" "240 100" "210 200" "150 300"; do
-  set -- $pair
-  answer "Enter H $point in feet>" "$1"
-  answer "Enter Q $point in GPM>" "$2"
-  point=$((point + 1))
-done
-answer 'Enter number of stages>' 2
-answer 'Enter motor RPM>' 3450
-wait_for 'File operations/ data entry...' || fail "no data entry menu after the curve"
-tm send-keys -t calc 2
-answer 'Enter specific capacity in GPM/foot>' 15
-answer 'Enter standing water level in feet>' 80
-answer 'Enter pressure at discharge in psi>' 40
-wait_for 'File operations/ data entry...' || fail "no data entry menu after the well data"
-tm send-keys -t calc 8
-wait_for 'Enter a selection...' || fail "no main menu after data entry"
+enter_worked_example
 
 tm send-keys -t calc 2
 wait_for 'Calculation Menu...' || fail "no calculation menu"
@@ -109,8 +71,4 @@ tm send-keys -t calc 8
 wait_for 'Enter a selection...' || fail "no main menu at the end"
 tm send-keys -t calc 4
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures calculation session check(s) failed"
-  exit 1
-fi
-echo "calculation session checks passed"
+finish "calculation session"

@@ -5,23 +5,9 @@
 set -u
 bin=$(realpath "$1")
 work=$(mktemp -d)
-socket="meridun-cases-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+session=cases
+. "$(dirname "$0")/tmux_kit.sh"
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t cases; }
-
-# Waits up to five seconds for the pane to show a text.
-wait_for() {
-  for _ in $(seq 50); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "--- pane while waiting for: $1"; pane; echo "---"
-  return 1
-}
 
 # One key or line at a time, each after the screen has answered the last.
 keys() { for k in "$@"; do tm send-keys -t cases -- "$k"; done; }
@@ -122,8 +108,4 @@ keys 4
 wait_for 'exit status [1]' || fail "second quit did not end with status 1"
 cmp -s "$work/expected" "$work/cases/PUMP.DAT" || fail "PUMP.DAT changed by a retrieve"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures case file check(s) failed"
-  exit 1
-fi
-echo "case file checks passed"
+finish "case file"

@@ -4,23 +4,9 @@
 set -u
 bin=$1
 work=$(mktemp -d)
-socket="meridun-settings-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+session=e2e
+. "$(dirname "$0")/tmux_kit.sh"
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t e2e; }
-
-# Waits up to five seconds for the pane to show a text.
-wait_for() {
-  for _ in $(seq 50); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "--- pane while waiting for: $1"; pane; echo "---"
-  return 1
-}
 
 esc=$(printf '\033')
 # The frame's corner in yellow on a background (ANSI background code).
@@ -74,8 +60,4 @@ wait_for 'Accuracy has not been changed...' || fail "an empty line did not cance
 tm send-keys -t e2e m q
 wait_for 'exit status [1]' || fail "the second run did not quit with status 1"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures settings end-to-end check(s) failed"
-  exit 1
-fi
-echo "settings end-to-end checks passed"
+finish "settings session"

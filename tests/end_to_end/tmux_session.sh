@@ -4,23 +4,9 @@
 set -u
 bin=$1
 work=$(mktemp -d)
-socket="meridun-e2e-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+session=e2e
+. "$(dirname "$0")/tmux_kit.sh"
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t e2e; }
-
-# Waits up to five seconds for the pane to show a text.
-wait_for() {
-  for _ in $(seq 50); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "--- pane while waiting for: $1"; pane; echo "---"
-  return 1
-}
 
 # A plain shell in a 100 x 30 pane, so the screen is also placed in a larger terminal.
 tm new-session -d -s e2e -x 100 -y 30 "env PS1='ready> ' sh -i" || { echo "FAIL: tmux did not start"; exit 1; }
@@ -128,8 +114,4 @@ status=$?
 [ -s "$work/out" ] && fail "something was drawn without a terminal"
 [ "$(wc -l < "$work/err")" = 1 ] || fail "the error is not one line: $(cat "$work/err")"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures end-to-end check(s) failed"
-  exit 1
-fi
-echo "end-to-end checks passed"
+finish "end-to-end"

@@ -7,8 +7,8 @@
 set -u
 bin=$(realpath "$1")
 work=$(mktemp -d)
-socket="meridun-typical-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+session=typical
+. "$(dirname "$0")/tmux_kit.sh"
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 
 mkdir -p "$work/bin" "$work/run"
@@ -18,22 +18,6 @@ cat > "$work/report"
 FAKE
 chmod +x "$work/bin/lp"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t typical; }
-wait_for() {
-  for _ in $(seq 50); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "--- pane while waiting for: $1"; pane; echo "---"
-  return 1
-}
-answer() {
-  wait_for "$1" || fail "no prompt: $1"
-  tm send-keys -t typical -l "$2"
-  tm send-keys -t typical Enter
-}
 # The left column of the table of results, as figures to compare.
 figures() { pane | sed -n '4,13p' | cut -c4-44; }
 
@@ -44,27 +28,7 @@ wait_for 'ready>' || fail "the shell did not start"
 tm send-keys -t typical "env -u COLORTERM '$bin'; echo \"exit status [\$?]\"" Enter
 wait_for 'Enter a selection...' || { echo "FAIL: no main menu"; exit 1; }
 
-tm send-keys -t typical 1
-wait_for 'File operations/ data entry...' || fail "no data entry menu"
-tm send-keys -t typical 1
-answer 'Enter number of pump curve points to enter, up to twenty>' 4
-point=1
-for pair in "250 0" "240 100" "210 200" "150 300"; do
-  set -- $pair
-  answer "Enter H $point in feet>" "$1"
-  answer "Enter Q $point in GPM>" "$2"
-  point=$((point + 1))
-done
-answer 'Enter number of stages>' 2
-answer 'Enter motor RPM>' 3450
-wait_for 'File operations/ data entry...' || fail "no data entry menu after the curve"
-tm send-keys -t typical 2
-answer 'Enter specific capacity in GPM/foot>' 15
-answer 'Enter standing water level in feet>' 80
-answer 'Enter pressure at discharge in psi>' 40
-wait_for 'File operations/ data entry...' || fail "no data entry menu after the well data"
-tm send-keys -t typical 8
-wait_for 'Enter a selection...' || fail "no main menu after data entry"
+enter_worked_example
 
 tm send-keys -t typical 2
 wait_for 'Calculation Menu...' || fail "no calculation menu"
@@ -153,8 +117,4 @@ wait_for 'Enter a selection...' || fail "no main menu at the end"
 tm send-keys -t typical q
 wait_for 'exit status [1]' || fail "the second run did not end with status 1"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures typical run check(s) failed"
-  exit 1
-fi
-echo "typical run checks passed"
+finish "typical run"
