@@ -6,6 +6,7 @@
 #include "engine/hp_scan.h"
 #include "output/graph_screen.h"
 #include "output/plot_geometry.h"
+#include "output/result_figures.h"
 #include "platform/canvas.h"
 
 namespace meridun {
@@ -17,12 +18,6 @@ using graphics::VerticalJustify;
 
 constexpr int traceSteps = 100;
 constexpr int markerRadius = 5;
-
-// A zero best output leaves nothing to compare with: shown as 0, as the
-// table of results does.
-double percentOfBest(double hydraulicHp, double maxHydraulicHp) {
-    return maxHydraulicHp == 0.0 ? 0.0 : hydraulicHp / maxHydraulicHp;
-}
 
 }  // namespace
 
@@ -61,7 +56,9 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     graphics::drawText(canvas, {truncatePixel(W / 2), truncatePixel(V / 20)}, "Pump and efficiency curves");
 
     // The operating point beside the flow axis.
-    const double operatingHead = evalHead(ws.curveFit, results.flowRate);
+    // The same figures as the table of results, a zero best output included.
+    const ResultFigures figures = computeResultFigures(ws);
+    const double operatingHead = figures.operatingHeadFeet;
     graphics::setColor(canvas, colors.messageColor);
     graphics::setTextJustify(canvas, HorizontalJustify::left, VerticalJustify::centre);
     drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(16 * V / 20)}, "H = %8.1f  ft",
@@ -70,8 +67,7 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
                   results.flowRate);
 
     // The table of results in the lower left quarter.
-    const bool outOfRange = scales.endFlow < results.flowRate;
-    const double hydraulicHp = operatingHead * results.flowRate / gpmFeetPerHp;
+    const bool outOfRange = figures.outOfRange;
     const int tableX = truncatePixel(X / 4);
     graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
     graphics::drawText(canvas, {tableX, truncatePixel(11 * Y / 20)}, "TABLE OF RESULTS");
@@ -91,9 +87,10 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     drawFormatted(canvas, {tableX, truncatePixel(17 * Y / 20)}, "Flow Rate            =  %7.1f  GPM",
                   results.flowRate);
     graphics::setColor(canvas, colors.foreground);
-    drawFormatted(canvas, {tableX, truncatePixel(18 * Y / 20)}, "Hydraulic Horsepower =  %7.2f  bhp", hydraulicHp);
+    drawFormatted(canvas, {tableX, truncatePixel(18 * Y / 20)}, "Hydraulic Horsepower =  %7.2f  bhp",
+                  figures.hydraulicHp);
     drawFormatted(canvas, {tableX, truncatePixel(19 * Y / 20)}, "Percent of Max Eff.  =  %7.2f    %",
-                  percentOfBest(hydraulicHp, results.maxHydraulicHp));
+                  figures.percentOfMax);
 
     graphics::setColor(canvas, colors.messageColor);
     if (outOfRange) {
