@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/curve_fit.h"
-#include "engine/hp_scan.h"
 #include "output/graph_screen.h"
 #include "output/plot_geometry.h"
 #include "output/result_figures.h"
