@@ -7,45 +7,14 @@
 # server or a terminal cannot start.
 set -u
 prog=$1
-skip=77
 work=$(mktemp -d)
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/xvfb_kit.sh"
 
-failures=0
-fail() { echo "FAIL ($terminal): $*"; failures=$((failures + 1)); }
-terminal=setup
-
-for tool in Xvfb import xdotool; do
-  command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit $skip; }; fail "$tool is missing"; exit 1; }
-done
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"; exit $skip; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# The colour at (x, y) of a fresh photograph of the whole screen, as RRGGBB.
-shoot() { import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; }
-colour_at() {
-  local header
-  header=$(head -n 3 "$work/shot.ppm" | wc -c)
-  od -An -tx1 -j $((header + ($2 * 1024 + $1) * 3)) -N 3 "$work/shot.ppm" | tr -d ' \n' | tr a-f A-F
-}
-# Whether two RRGGBB colours are the same within a rounding of the palette
-# (sixel gives colours in percent).
-same_colour() {
-  local i a b
-  for i in 0 2 4; do
-    a=$((16#${1:$i:2})); b=$((16#${2:$i:2}))
-    [ $((a - b)) -le 3 ] && [ $((b - a)) -le 3 ] || return 1
-  done
-}
 is_picture_colour() { same_colour "$1" FF5555 || same_colour "$1" 55FFFF || same_colour "$1" FFFF55; }
 
 # Waits up to ten seconds for a line in the program's log.
@@ -85,22 +54,9 @@ check_no_picture() {
 }
 
 run_terminal() {
-  terminal=$1
-  shift
+  open_terminal "$@" || return
+  local pid=$terminal_pid
   log="$work/$terminal.log"
-  ready="$work/$terminal.ready"
-  "$@" > "$work/$terminal.out" 2>&1 &
-  local pid=$!
-  pids+=($pid)
-  type_line "echo > $ready" 2>/dev/null
-  for _ in $(seq 150); do
-    [ -e "$ready" ] && break
-    kill -0 $pid 2>/dev/null || { echo "SKIP ($terminal): it did not start: $(tail -n 3 "$work/$terminal.out")"; return; }
-    sleep 0.1
-    [ $((RANDOM % 10)) = 0 ] && type_line "echo > $ready" 2>/dev/null
-  done
-  [ -e "$ready" ] || { echo "SKIP ($terminal): no shell came up"; kill $pid; return; }
-  sleep 0.3
 
   type_line "COLORTERM=truecolor $prog $log"
   wait_log text || { fail "the program did not start: $(cat "$log" 2>/dev/null)"; kill $pid; return; }
@@ -168,15 +124,13 @@ run_terminal() {
   echo "checked in $terminal"
 }
 
-shell=(env -i "PATH=$PATH" "HOME=$work" "PS1=$ " bash --norc --noprofile -i)
 if command -v xterm >/dev/null; then
-  run_terminal xterm xterm -ti vt340 -geometry 80x25+0+0 -e "${shell[@]}"
+  run_terminal xterm "${xterm_run[@]}"
 else
   echo "SKIP (xterm): not installed"
 fi
 if command -v kitty >/dev/null; then
-  run_terminal kitty env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=80c \
-    -o initial_window_height=25c -o remember_window_size=no "${shell[@]}"
+  run_terminal kitty "${kitty_run[@]}"
 else
   echo "SKIP (kitty): not installed"
 fi

@@ -1,0 +1,73 @@
+# What the tests in real terminals share: a virtual X display of their own,
+# photographs of it, colours, keys typed into the window under the pointer,
+# and a terminal with a shell in it. A script sets `work` (a temporary
+# directory of its own) and sources this file, which exits with 77 where the
+# X server cannot start.
+skip=77
+pids=()
+stop_started() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; }
+
+failures=0
+terminal=setup
+fail() { echo "FAIL ($terminal): $*"; failures=$((failures + 1)); }
+
+for tool in Xvfb import xdotool; do
+  command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit $skip; }; fail "$tool is missing"; exit 1; }
+done
+
+screen_width=1024
+Xvfb -displayfd 3 -screen 0 ${screen_width}x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"; exit $skip; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# A fresh photograph of the whole screen, by default into shot.ppm.
+shoot() { import -window root -depth 8 "ppm:${1:-$work/shot.ppm}" 2>/dev/null; }
+# The colour at (x, y) of the photograph, as RRGGBB.
+colour_at() {
+  local file=${3:-$work/shot.ppm} header
+  header=$(head -n 3 "$file" | wc -c)
+  od -An -tx1 -j $((header + ($2 * screen_width + $1) * 3)) -N 3 "$file" | tr -d ' \n' | tr a-f A-F
+}
+# Whether two RRGGBB colours are the same within a rounding of the palette
+# (sixel gives colours in percent).
+same_colour() {
+  local i a b
+  for i in 0 2 4; do
+    a=$((16#${1:$i:2})); b=$((16#${2:$i:2}))
+    [ $((a - b)) -le 3 ] && [ $((b - a)) -le 3 ] || return 1
+  done
+}
+
+press() { xdotool mousemove 100 100 key --delay 50 "$@"; }
+type_line() { xdotool mousemove 100 100 type --delay 20 "$1"; xdotool key Return; }
+
+# A bare interactive shell, and the two terminals: xterm as a VT340 for
+# sixel, kitty (drawn in software) for its own protocol, its cursor steady so
+# that a screen at rest photographs the same twice.
+shell=(env -i "PATH=$PATH" "HOME=$work" "PS1=$ " bash --norc --noprofile -i)
+xterm_run=(xterm -ti vt340 -geometry 80x25+0+0 -e "${shell[@]}")
+kitty_run=(env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=80c
+  -o initial_window_height=25c -o remember_window_size=no -o cursor_blink_interval=0 "${shell[@]}")
+
+# Starts a terminal (its name, then its command line) and waits until its
+# shell runs commands; the terminal's pid is then in terminal_pid. Fails, with
+# the reason, where the terminal cannot start.
+open_terminal() {
+  terminal=$1
+  shift
+  local ready="$work/$terminal.ready"
+  "$@" > "$work/$terminal.out" 2>&1 &
+  terminal_pid=$!
+  pids+=($terminal_pid)
+  type_line "echo > $ready" 2>/dev/null
+  for _ in $(seq 150); do
+    [ -e "$ready" ] && break
+    kill -0 $terminal_pid 2>/dev/null || { echo "SKIP ($terminal): it did not start: $(tail -n 3 "$work/$terminal.out")"; return 1; }
+    sleep 0.1
+    [ $((RANDOM % 10)) = 0 ] && type_line "echo > $ready" 2>/dev/null
+  done
+  [ -e "$ready" ] || { echo "SKIP ($terminal): no shell came up"; kill $terminal_pid; return 1; }
+  sleep 0.3
+}
