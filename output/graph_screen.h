@@ -10,6 +10,11 @@ namespace meridun {
 // Draws a graph from the working set for a picture of the given size.
 using RenderGraph = graphics::Framebuffer (*)(const WorkingSet& ws, int pixelWidth, int pixelHeight);
 
+// The graph for a picture of this size. One smaller than the size the layout
+// is made for (xterm's 6 x 13 cells give 480 x 312) would have the 8 x 8
+// text overrun its quarters, so it is drawn at that size and reduced.
+graphics::Framebuffer drawGraphPicture(const WorkingSet& ws, RenderGraph render, int pixelWidth, int pixelHeight);
+
 // The picture size to draw for, or false when graphics cannot start.
 bool startGraphics(int& pixelWidth, int& pixelHeight);
 

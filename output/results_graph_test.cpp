@@ -6,6 +6,7 @@
 
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
+#include "output/graph_screen.h"
 #include "output/graph_test_support.h"
 #include "platform/console.h"
 #include "tests/harness/fake_pixel_terminal.h"
@@ -263,6 +264,29 @@ TEST(ResultsGraph, At1280x960EverythingFixedIsTwiceAsBig) {
     EXPECT_EQ(pixelAt(picture, 642, 200), outline);
     EXPECT_EQ(pixelAt(picture, 636, 200), graphColor);
     EXPECT_EQ(pixelAt(picture, 643, 200), background);
+}
+
+// Drawn as it stands at 480 x 312 (xterm's 6 x 13 cells), the table of
+// results runs past its quarter into the right half; drawn at the design size
+// and reduced, it keeps to its quarter.
+TEST(ResultsGraph, ASmallPictureKeepsTheTableInItsQuarter) {
+    const WorkingSet ws = workedCase();
+    auto tableSpillsOver = [](const graphics::Framebuffer& picture) {
+        const int W = (picture.width - 1) / 2;
+        for (int y = picture.height / 2 + 4; y < picture.height - 4; ++y)
+            for (int x = W + 3; x < W + 12; ++x)
+                if (pixelAt(picture, x, y) == foreground) return true;
+        return false;
+    };
+    EXPECT_TRUE(tableSpillsOver(renderResultsGraph(ws, 480, 312)));
+    const graphics::Framebuffer small = drawGraphPicture(ws, renderResultsGraph, 480, 312);
+    ASSERT_EQ(small.width, 480);
+    ASSERT_EQ(small.height, 312);
+    EXPECT_FALSE(tableSpillsOver(small));
+    EXPECT_EQ(pixelAt(small, 100, 80), graphColor);
+    EXPECT_EQ(pixelAt(small, 0, 0), outline);
+    // At the design size and above, the picture is drawn as it stands.
+    EXPECT_EQ(drawGraphPicture(ws, renderResultsGraph, 640, 350).pixels, renderResultsGraph(ws, 640, 350).pixels);
 }
 
 class ResultsGraphScreen : public ::testing::Test {

@@ -230,4 +230,34 @@ void drawText(Canvas& canvas, Point at, const char* text) {
     }
 }
 
+Framebuffer reducePicture(const Framebuffer& picture, int pixelWidth, int pixelHeight) {
+    Framebuffer reduced{pixelWidth, pixelHeight, {}};
+    if (pixelWidth <= 0 || pixelHeight <= 0 || picture.width <= 0 || picture.height <= 0) return reduced;
+    reduced.pixels.assign(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight), 0);
+    constexpr int colourCount = 16;
+    long whole[colourCount] = {};
+    for (uint8_t pixel : picture.pixels) ++whole[pixel & 15];
+    for (int y = 0; y < pixelHeight; ++y) {
+        const int top = static_cast<int>(static_cast<long long>(y) * picture.height / pixelHeight);
+        const int bottom = std::max(top + 1, static_cast<int>(static_cast<long long>(y + 1) * picture.height / pixelHeight));
+        for (int x = 0; x < pixelWidth; ++x) {
+            const int left = static_cast<int>(static_cast<long long>(x) * picture.width / pixelWidth);
+            const int right = std::max(left + 1, static_cast<int>(static_cast<long long>(x + 1) * picture.width / pixelWidth));
+            int count[colourCount] = {};
+            for (int sy = top; sy < bottom && sy < picture.height; ++sy)
+                for (int sx = left; sx < right && sx < picture.width; ++sx)
+                    ++count[picture.pixels[static_cast<std::size_t>(sy) * picture.width + sx] & 15];
+            int chosen = -1;
+            for (int c = 0; c < colourCount; ++c) {
+                if (count[c] == 0) continue;
+                if (chosen < 0 || count[c] < count[chosen] || (count[c] == count[chosen] && whole[c] < whole[chosen]))
+                    chosen = c;
+            }
+            reduced.pixels[static_cast<std::size_t>(y) * pixelWidth + x] = static_cast<uint8_t>(chosen < 0 ? 0 : chosen);
+        }
+    }
+    return reduced;
+}
+
 }  // namespace graphics
+

@@ -78,4 +78,10 @@ void drawText(Canvas& canvas, Point at, const char* text);
 // Width in pixels of a text drawn at the canvas's scale.
 int textWidth(const Canvas& canvas, const char* text);
 
+// The picture reduced to a smaller size. Each pixel takes the rarest colour
+// of the block it stands for (ties to the colour rarer in the whole picture),
+// so one-pixel lines and the pixels of glyphs survive where sampling would
+// drop them.
+Framebuffer reducePicture(const Framebuffer& picture, int pixelWidth, int pixelHeight);
+
 }  // namespace graphics

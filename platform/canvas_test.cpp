@@ -383,4 +383,24 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyphInsideTheCell) {
     EXPECT_EQ(&graphics::glyphOf(205), &missing);
 }
 
+TEST(CanvasReduce, ThinLinesAndLoneDotsSurviveAReduction) {
+    graphics::Framebuffer picture{640, 416, std::vector<uint8_t>(640 * 416, 1)};
+    for (int x = 0; x < 640; ++x) picture.pixels[100 * 640 + x] = 14;  // a line across
+    for (int y = 0; y < 416; ++y) picture.pixels[y * 640 + 33] = 14;   // a line down
+    picture.pixels[300 * 640 + 500] = 15;                              // one dot
+    const graphics::Framebuffer reduced = graphics::reducePicture(picture, 480, 312);
+    ASSERT_EQ(reduced.width, 480);
+    ASSERT_EQ(reduced.height, 312);
+    ASSERT_EQ(reduced.pixels.size(), 480u * 312u);
+    auto at = [&](int x, int y) { return reduced.pixels[static_cast<std::size_t>(y) * 480 + x]; };
+    for (int x = 0; x < 480; ++x) EXPECT_EQ(at(x, 75), 14) << x;
+    for (int y = 0; y < 312; ++y) EXPECT_EQ(at(25, y), 14) << y;  // column 25 stands for column 33
+    EXPECT_EQ(at(375, 225), 15);
+    int background = 0;
+    for (uint8_t pixel : reduced.pixels) background += pixel == 1;
+    EXPECT_EQ(background, 480 * 312 - 480 - 312 + 1 - 1);
+    EXPECT_TRUE(graphics::reducePicture(picture, 0, 10).pixels.empty());
+}
+
 }  // namespace
+

@@ -76,7 +76,11 @@ find_picture() {
   Y=$((height - 1))
   s=$(( width / 640 < height / 350 ? width / 640 : height / 350 ))
   [ "$s" -ge 1 ] || s=1
-  echo "$terminal: $1 is $width x $height pixels at ($ox, $oy), scale $s"
+  # A picture smaller than the layout's design size is drawn larger and
+  # reduced, so its lines may stand a pixel off the positions computed here.
+  exact=yes
+  [ "$width" -ge 640 ] && [ "$height" -ge 350 ] || exact=no
+  echo "$terminal: $1 is $width x $height pixels at ($ox, $oy), scale $s, exact positions $exact"
 }
 # A coordinate of the layout, truncated: an expression in X, Y, W, V and s.
 at() { awk -v X="$X" -v Y="$Y" -v W="$W" -v V="$V" -v s="$s" "BEGIN { printf \"%d\", ($1) }"; }
@@ -128,11 +132,13 @@ check_results_graph() {
   for point in "0.95*W 0.3*V" "0.05*W 0.5*V" "0.5*W 0.6*V" "0.5*W 0.95*V" "int(W)-int((3*s-1)/2)-1 V/2" "W/2 int(V)-int((3*s-1)/2)-1"; do
     expect $point $green "filled plot area"
   done
-  expect_border
-  expect W 0.3*V $yellow "divider"
-  expect "int(W)-int((3*s-1)/2)" 0.3*V $yellow "divider's left edge"
-  expect 0.3*W V $yellow "divider below the plot"
-  expect_axes
+  if [ $exact = yes ]; then
+    expect_border
+    expect W 0.3*V $yellow "divider"
+    expect "int(W)-int((3*s-1)/2)" 0.3*V $yellow "divider's left edge"
+    expect 0.3*W V $yellow "divider below the plot"
+    expect_axes
+  fi
   for point in "0.75*X 0.45*Y" "0.9*X 0.3*Y" "0.6*X 0.5*Y"; do
     expect $point $blue "background of the right half"
   done
@@ -150,8 +156,10 @@ check_pump_curve_plot() {
   for point in "0.05*X 0.5*Y" "0.95*X 0.3*Y" "0.5*X 0.6*Y" "0.15*X 0.95*Y" "X-int((3*s-1)/2)-1 0.5*Y"; do
     expect $point $green "background"
   done
-  expect_border
-  expect_axes
+  if [ $exact = yes ]; then
+    expect_border
+    expect_axes
+  fi
   expect_some 0.15*X 0.1*Y 0.88*X 0.7*Y $yellow "pump curve"
   expect_some 0.15*X 0.1*Y 0.88*X 0.7*Y $white "efficiency curve"
   expect_some 0.15*X 0.1*Y 0.88*X 0.7*Y $light_green "data point circles"
