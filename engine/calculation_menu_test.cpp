@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/calculate_results.h"
+#include "engine/curve_fit.h"
 #include "engine/engine_test_support.h"
 #include "engine/worked_example.h"
 #include "engine/what_if_changes.h"
@@ -311,6 +312,26 @@ TEST_F(CalculationMenuTest, AFlowChangeOnlyRefusesWhereThereIsNothingToWorkWith)
     EXPECT_EQ(harness::attributeAt(1, 25), message);
     EXPECT_EQ(ws_.results.flowRate, 0.0);
     EXPECT_EQ(ws_.wellData.outletPressure, 40.0);
+}
+
+// A flow or a well that would make the pressure overflow is refused like a
+// well without capacity, and nothing that is not a number reaches the case.
+TEST_F(CalculationMenuTest, AFlowChangeThatWouldOverflowThePressureChangesNothing) {
+    struct Case {
+        const char* keys;
+        double specificCapacity;
+    };
+    const Case cases[] = {{"5-1e160\r", 15.0}, {"5-1e110\r", 15.0}, {"5100\r", 1e-310}};
+    for (const Case& c : cases) {
+        ws_ = makeCase(workedExampleCurve, workedExampleWell);
+        ASSERT_EQ(meridun::fitPumpCurve(ws_), meridun::fitDone);
+        ws_.wellData.specificCapacity = c.specificCapacity;
+        console_.keys.type(c.keys);
+        run();
+        EXPECT_EQ(rowText(25), status("Bad data, can't make sense of it, try reentering!")) << c.keys;
+        EXPECT_EQ(ws_.results.flowRate, 0.0) << c.keys;
+        EXPECT_EQ(ws_.wellData.outletPressure, 40.0) << c.keys;
+    }
 }
 
 TEST_F(CalculationMenuTest, AStageChangeIsNotSeenByTheFlowChangeUntilTheNextFit) {

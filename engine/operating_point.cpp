@@ -89,7 +89,8 @@ CalcOutcome solveOperatingPoint(WorkingSet& ws) {
         change = std::fabs(1.0 - previousFlowGpm / results.flowRate);
         previousFlowGpm = results.flowRate;
         ++iterations;
-    } while (change > tolerance && iterations < iterationLimit);
+        // A flow of 0 makes the change 0/0: not a number is not converged.
+    } while (!(change <= tolerance) && iterations < iterationLimit);
 
     // Water level while pumping: drawdown plus standing level.
     results.pumpingWaterLevel = results.flowRate / well.specificCapacity + well.standingWaterLevel;

@@ -244,6 +244,17 @@ TEST(SolveOperatingPoint, NegligibleDrawdownSettlesOnTheSecondIteration) {
     EXPECT_TRUE(sameBits(ws.results.flowRate, second));
 }
 
+// Flows that end at 0 (typed in order, since entry only asks that they do not
+// fall) put the whole bracket at 0: the change of flow is then 0/0, which must
+// not count as converged.
+TEST(SolveOperatingPoint, AFlowOfZeroIsNeverASolution) {
+    const test::SampleCurve backwards = {
+        "backwards", 4, {-300.0, -200.0, -100.0, 0.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
+    WorkingSet ws = makeCase(backwards, {15.0, 80.0, 10.0});
+    EXPECT_EQ(CalcOutcome::notConverged, solveOperatingPoint(ws));
+    EXPECT_EQ(ws.results.flowRate, 0.0);
+}
+
 TEST(SolveOperatingPoint, RaisesTheStagesOneByOneUntilThePumpLifts) {
     // 350 ft static lift and 50 psi: the ten-stage curve at four stages cannot lift it.
     WorkingSet ws = makeCase(test::submersibleCurve, {1.5, 350.0, 50.0});

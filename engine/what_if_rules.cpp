@@ -1,5 +1,7 @@
 #include "engine/what_if_rules.h"
 
+#include <cmath>
+
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "engine/operating_point.h"
@@ -23,8 +25,12 @@ FlowChange setFlowRate(WorkingSet& ws, double flowGpm) {
         return FlowChange::outOfRange;
     }
     if (ws.wellData.specificCapacity == 0.0) return FlowChange::badData;
+    // A flow far below the curve (-1e160) or a well of next to no capacity
+    // overflows the pressure: refused like a well of none.
+    const double pressurePsi = outletPressureForFlow(ws, flowGpm);
+    if (!std::isfinite(pressurePsi)) return FlowChange::badData;
     ws.results.flowRate = flowGpm;
-    ws.wellData.outletPressure = outletPressureForFlow(ws, flowGpm);
+    ws.wellData.outletPressure = pressurePsi;
     return FlowChange::accepted;
 }
 
@@ -34,7 +40,9 @@ Optimization optimizeOutletPressure(WorkingSet& ws, void (*afterFit)(const Worki
     if (fitPumpCurve(ws) != fitDone) return Optimization::badData;
     if (afterFit != nullptr) afterFit(ws);
     scanHydraulicHp(ws);
-    ws.wellData.outletPressure = outletPressureForFlow(ws, ws.results.bestEfficiencyFlow);
+    const double pressurePsi = outletPressureForFlow(ws, ws.results.bestEfficiencyFlow);
+    if (!std::isfinite(pressurePsi)) return Optimization::badData;
+    ws.wellData.outletPressure = pressurePsi;
     return Optimization::done;
 }
 

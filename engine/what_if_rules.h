@@ -20,7 +20,7 @@ double outletPressureForFlow(const WorkingSet& ws, double flowGpm);
 enum class FlowChange {
     accepted,    // flowRate stored, outletPressure recomputed
     outOfRange,  // beyond the last entered point, or no point at all: only flowRate stored
-    badData,     // specificCapacity is 0: nothing changed
+    badData,     // specificCapacity is 0, or the pressure would not be finite: nothing changed
 };
 
 // Fixes the flow and sets the outlet pressure at which the pump delivers it.
@@ -29,7 +29,9 @@ FlowChange setFlowRate(WorkingSet& ws, double flowGpm);
 
 enum class Optimization {
     done,     // outletPressure set for bestEfficiencyFlow
-    badData,  // the curve cannot be fitted, or specificCapacity is 0: nothing changed
+    // The curve cannot be fitted or specificCapacity is 0 (nothing changed), or
+    // the pressure would not be finite (only the fit and scan changed).
+    badData,
 };
 
 // Refits the curve for the current stages and speed, scans it for the best

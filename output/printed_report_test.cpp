@@ -107,6 +107,22 @@ TEST(PrintedReportTest, TheReportTexts) {
               "Flow Rate            =      0.0 GPM\n\n\r");
 }
 
+// A first curve cancelled at its stages prompt leaves the curve's own stages
+// and speed at 0: the points are printed as they stand, never as "nan".
+TEST(PrintedReportTest, ACurveWithoutItsStagesAndSpeedPrintsItsPointsAsTyped) {
+    meridun::WorkingSet ws;
+    meridun::setStartUpValues(ws);
+    ws.pumpCurve.pointCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        ws.pumpCurve.head[i] = workedExampleCurve.head[i];
+        ws.pumpCurve.flow[i] = workedExampleCurve.flow[i];
+    }
+    const std::string report = reportOf(ws);
+    EXPECT_NE(report.find("H 1 =  250.00, Q 1 =    0.00\n\r"), std::string::npos) << report;
+    EXPECT_NE(report.find("H 4 =  150.00, Q 4 =  300.00\n\r"), std::string::npos) << report;
+    EXPECT_EQ(report.find("nan"), std::string::npos) << report;
+}
+
 TEST(PrintedReportTest, TheSpoolerGetsTheReportByteForByte) {
     harness::FakeCommand lp("lp", "cat > \"$FAKE_DIR/input\"\necho $# > \"$FAKE_DIR/options\"");
     harness::ConsoleUnderTest console;

@@ -12,6 +12,15 @@ ConvertedCurve convertCurve(const WorkingSet& ws) {
     if (count < 0) count = 0;
     if (count > maxCurvePoints) count = maxCurvePoints;
     converted.pointCount = count;
+    // Until a curve has been entered whole its own stages and speed may be 0
+    // (a report printed then): the points are shown as they stand.
+    if (curve.curveStages < 1 || !(curve.curveRpm > 0.0)) {
+        for (int i = 0; i < count; ++i) {
+            converted.head[i] = curve.head[i];
+            converted.flow[i] = curve.flow[i];
+        }
+        return converted;
+    }
     // Stage counts as reals: the ratio is never an integer division.
     const double stageRatio = static_cast<double>(ws.stages) / static_cast<double>(curve.curveStages);
     for (int i = 0; i < count; ++i) {
