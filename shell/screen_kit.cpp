@@ -22,6 +22,8 @@ constexpr int backspaceKey = 8;
 constexpr int extendedKey = 0;
 constexpr int leftArrow = 75;
 constexpr int lastEchoColumn = console::screenColumns - 1;  // 0-based: column 79
+// Columns left for typing after the longest prompt of 58 characters.
+constexpr std::size_t minTypingColumns = 21;
 
 void writeCharAt(int16_t column, int16_t row, char glyph) {
     const char text[] = {glyph, '\0'};
@@ -117,6 +119,18 @@ void showStatus(int16_t color, const char* text) {
 
 int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {
     console::setCursorShape(console::CursorShape::normal);
+    // A prompt showing a very wide value (an RPM of 1e60 as "%1.1f") would
+    // leave no room to type: it is cut to leave the room the longest prompt
+    // leaves, and still ends as a prompt does.
+    constexpr std::size_t longestPrompt = lastEchoColumn - minTypingColumns;
+    constexpr char promptEnd[] = "> ";
+    char shortened[longestPrompt + 1];
+    if (std::strlen(prompt) > longestPrompt) {
+        const std::size_t kept = longestPrompt - (sizeof promptEnd - 1);
+        std::memcpy(shortened, prompt, kept);
+        std::memcpy(shortened + kept, promptEnd, sizeof promptEnd);
+        prompt = shortened;
+    }
     showStatus(ws.colorScheme.outline, prompt);
     return readLine(ws);
 }

@@ -192,5 +192,21 @@ TEST_F(ScreenKitTest, AStatusTextWiderThanTheLineIsCutBeforeTheLastColumn) {
     EXPECT_EQ(harness::textAt(1, 1, 3), "╔══");
 }
 
+TEST_F(ScreenKitTest, APromptTooWideToTypeAfterIsCutAndStillTakesALine) {
+    meridun::setUpTextScreen(ws_);
+    const std::string wide = "Enter the new motor RPM (" + std::string(61, '9') + ".0)> ";
+    console_.keys.type("3450").code(enter);
+    int16_t status = -1;
+    ASSERT_TRUE(console_.run([&] { status = meridun::askOnStatusLine(ws_, wide.c_str()); }));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(typedText(), "3450");
+    EXPECT_EQ(statusText(), wide.substr(0, 56) + "> 3450" + std::string(80 - 62, ' '));
+    // The longest prompt the program has is shown whole.
+    const std::string longest = "Enter number of pump curve points to enter, up to twenty> ";
+    console_.keys.type("4").code(enter);
+    ASSERT_TRUE(console_.run([&] { meridun::askOnStatusLine(ws_, longest.c_str()); }));
+    EXPECT_EQ(statusText(), longest + "4" + std::string(80 - 59, ' '));
+}
+
 }  // namespace
 
