@@ -4,7 +4,6 @@
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "platform/console.h"
-#include "platform/format.h"
 #include "shell/screen_kit.h"
 #include "shell/text_convert.h"
 
@@ -12,38 +11,14 @@ namespace meridun {
 
 namespace {
 
-constexpr std::size_t statusTextSize = 128;
-
-struct StatusText {
-    char text[statusTextSize];
-};
-
-template <typename T>
-StatusText formatStatus(const char* format, T value) {
-    StatusText status;
-    console::formatInto(status.text, sizeof status.text, format, value);
-    return status;
-}
-
 void hideCursor() { console::setCursorShape(console::CursorShape::hidden); }
 
-// The prompt with the current value; true when a line was typed, false after
-// an empty line, which leaves the not-changed message on the status line.
-bool askForValue(WorkingSet& ws, const StatusText& prompt, const char* notChanged) {
-    if (askOnStatusLine(ws, prompt.text) == 0) return true;
-    showStatus(ws.colorScheme.outline, notChanged);
-    return false;
-}
-
-void confirm(WorkingSet& ws, const StatusText& confirmation) {
-    showStatus(ws.colorScheme.outline, confirmation.text);
-    hideCursor();
-}
+void confirm(WorkingSet& ws, const StatusText& confirmation) { showReply(ws, confirmation.text); }
 
 }  // namespace
 
 int16_t changeStages(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new number of stages (%d)> ", ws.stages),
+    if (!askForValue(ws, formatStatus("Enter the new number of stages (%d)> ", ws.stages).text,
                      "Number of stages has not been changed...")) {
         return 0;
     }
@@ -53,7 +28,7 @@ int16_t changeStages(WorkingSet& ws) {
 }
 
 int16_t changeRpm(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new motor RPM (%1.1f)> ", ws.rpm),
+    if (!askForValue(ws, formatStatus("Enter the new motor RPM (%1.1f)> ", ws.rpm).text,
                      "Motor speed has not been changed...")) {
         return 0;
     }
@@ -63,7 +38,7 @@ int16_t changeRpm(WorkingSet& ws) {
 }
 
 int16_t changeOutletPressure(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new outlet pressure in psi (%1.1f)> ", ws.wellData.outletPressure),
+    if (!askForValue(ws, formatStatus("Enter the new outlet pressure in psi (%1.1f)> ", ws.wellData.outletPressure).text,
                      "Pressure has not been changed...")) {
         return 0;
     }
@@ -73,7 +48,7 @@ int16_t changeOutletPressure(WorkingSet& ws) {
 }
 
 int16_t changeFlowRate(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new flow rate in GPM (%1.1f)> ", ws.results.flowRate),
+    if (!askForValue(ws, formatStatus("Enter the new flow rate in GPM (%1.1f)> ", ws.results.flowRate).text,
                      "Flow rate has not been changed...")) {
         return 0;
     }

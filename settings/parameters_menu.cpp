@@ -4,7 +4,6 @@
 
 #include "engine/calc_bounds.h"
 #include "platform/console.h"
-#include "platform/format.h"
 #include "settings/color_scheme_menu.h"
 #include "settings/settings_file.h"
 #include "shell/menu.h"
@@ -36,25 +35,6 @@ enum ParameterItem : int16_t {
     saveItem = 6,
     mainMenuItem = 7,
 };
-
-// One line of formatted text, as the console would write it.
-struct Line {
-    char text[console::formatBufferSize];
-};
-
-template <typename... Args>
-Line formatted(const char* format, const Args&... args) {
-    const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
-    Line line;
-    console::formatText(line.text, sizeof line.text, format, list, sizeof...(Args));
-    return line;
-}
-
-// A dialogue's reply: the line typed is taken, so the cursor goes.
-void reply(const WorkingSet& ws, const Line& line) {
-    showStatus(ws.colorScheme.outline, line.text);
-    console::setCursorShape(console::CursorShape::hidden);
-}
 
 int16_t scanDivisionsShown(const WorkingSet& ws) {
     char text[scanDivisionsSize + 1] = {};
@@ -100,37 +80,37 @@ int16_t parametersMenu(WorkingSet& ws) { return runMenu(ws, parametersLayout, pa
 
 int16_t setAccuracy(WorkingSet& ws) {
     CalcSettings& calc = ws.calcSettings;
-    if (askOnStatusLine(ws, formatted("Enter the new accuracy (%1.2e)> ", calc.accuracy).text) == 1) {
-        showStatus(ws.colorScheme.outline, "Accuracy has not been changed...");
+    if (!askForValue(ws, formatStatus("Enter the new accuracy (%1.2e)> ", calc.accuracy).text,
+                     "Accuracy has not been changed...")) {
         return 0;
     }
     calc.accuracy = accuracyInRange(textToReal(ws.inputBuffer));
-    reply(ws, formatted("New accuracy is = %1.2e...", calc.accuracy));
+    showReply(ws, formatStatus("New accuracy is = %1.2e...", calc.accuracy).text);
     return 0;
 }
 
 int16_t setIterationLimit(WorkingSet& ws) {
     CalcSettings& calc = ws.calcSettings;
-    if (askOnStatusLine(ws, formatted("Enter the new number of iterations (%d)> ", calc.iterationLimit).text) == 1) {
-        showStatus(ws.colorScheme.outline, "Number of iterations has not been changed...");
+    if (!askForValue(ws, formatStatus("Enter the new number of iterations (%d)> ", calc.iterationLimit).text,
+                     "Number of iterations has not been changed...")) {
         return 0;
     }
     calc.iterationLimit = iterationLimitInRange(textToInteger(ws.inputBuffer));
-    reply(ws, formatted("%d iterations are now allowable...", calc.iterationLimit));
+    showReply(ws, formatStatus("%d iterations are now allowable...", calc.iterationLimit).text);
     return 0;
 }
 
 int16_t setScanDivisions(WorkingSet& ws) {
     CalcSettings& calc = ws.calcSettings;
-    if (askOnStatusLine(ws, formatted("Enter the new number of scan divisions (%d)> ", scanDivisionsShown(ws)).text) == 1) {
-        showStatus(ws.colorScheme.outline, "Number of scan divisions has not been changed...");
+    if (!askForValue(ws, formatStatus("Enter the new number of scan divisions (%d)> ", scanDivisionsShown(ws)).text,
+                     "Number of scan divisions has not been changed...")) {
         return 0;
     }
     // Stored as the plain decimal text of the count in force.
-    const Line divisions = formatted("%d", scanDivisionsInRange(textToInteger(ws.inputBuffer)));
+    const StatusText divisions = formatStatus("%d", scanDivisionsInRange(textToInteger(ws.inputBuffer)));
     std::memset(calc.scanDivisions, 0, sizeof calc.scanDivisions);
     std::memcpy(calc.scanDivisions, divisions.text, std::strlen(divisions.text));
-    reply(ws, formatted("There are now %d scan divisions...", scanDivisionsShown(ws)));
+    showReply(ws, formatStatus("There are now %d scan divisions...", scanDivisionsShown(ws)).text);
     return 0;
 }
 

@@ -135,6 +135,17 @@ int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {
     return readLine(ws);
 }
 
+bool askForValue(WorkingSet& ws, const char* prompt, const char* notChanged) {
+    if (askOnStatusLine(ws, prompt) == 0) return true;
+    showStatus(ws.colorScheme.outline, notChanged);
+    return false;
+}
+
+void showReply(const WorkingSet& ws, const char* text) {
+    showStatus(ws.colorScheme.outline, text);
+    console::setCursorShape(console::CursorShape::hidden);
+}
+
 void waitForKey() { console::readKey(); }
 
 }  // namespace meridun

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/format.h"
 #include "shell/working_set.h"
 
 namespace meridun {
@@ -33,6 +34,26 @@ void showStatus(int16_t color, const char* text);
 // cursor, the line cleared and the prompt written at column 1, then readLine.
 // Returns readLine's status; the caller hides the cursor once it has the line.
 int16_t askOnStatusLine(WorkingSet& ws, const char* prompt);
+
+// A status-line text built from a format and its values.
+struct StatusText {
+    char text[console::formatBufferSize];
+};
+
+template <typename... Args>
+StatusText formatStatus(const char* format, const Args&... args) {
+    StatusText status;
+    console::formatInto(status.text, sizeof status.text, format, args...);
+    return status;
+}
+
+// A what-if or settings prompt: true when a line was typed; false after an
+// empty line, with the dialogue's not-changed message left on the status line.
+bool askForValue(WorkingSet& ws, const char* prompt, const char* notChanged);
+
+// A dialogue's reply to the line it took, in outline; the cursor goes, since
+// the line has been typed.
+void showReply(const WorkingSet& ws, const char* text);
 
 // A wait for any key; the code is of no interest.
 void waitForKey();
