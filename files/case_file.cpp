@@ -58,14 +58,6 @@ CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
 // it back would give.
 double writable(double value) { return std::isfinite(value) ? value : 0.0; }
 
-template <typename... Args>
-void appendLine(std::string& out, const char* format, const Args&... args) {
-    const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
-    char text[console::formatBufferSize];
-    const std::size_t length = console::formatText(text, sizeof text, format, list, sizeof...(Args));
-    files::appendDosText(out, text, length);
-}
-
 }  // namespace
 
 CaseReadStatus readCase(std::FILE* stream, CaseRecord& record) {
@@ -110,7 +102,7 @@ std::string formatCase(const WorkingSet& ws) {
     const int count = curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
 
     std::string out;
-    appendLine(out, "%d\n\r", curve.pointCount);
+    files::appendDosFormat(out, "%d\n\r", curve.pointCount);
     for (int i = 0; i < count; ++i) {
         double head = curve.head[i];
         double flow = curve.flow[i];
@@ -120,13 +112,13 @@ std::string formatCase(const WorkingSet& ws) {
             if (std::isfinite(scaledHead)) head = scaledHead;
             if (std::isfinite(scaledFlow)) flow = scaledFlow;
         }
-        appendLine(out, "%7.2f %7.2f\n\r", writable(head), writable(flow));
+        files::appendDosFormat(out, "%7.2f %7.2f\n\r", writable(head), writable(flow));
     }
-    appendLine(out, "%d\n\r", ws.stages);
-    appendLine(out, "%6.1f\n\r", writable(ws.rpm));
-    appendLine(out, "%7.2f\n\r", writable(ws.wellData.specificCapacity));
-    appendLine(out, "%7.2f\n\r", writable(ws.wellData.standingWaterLevel));
-    appendLine(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
+    files::appendDosFormat(out, "%d\n\r", ws.stages);
+    files::appendDosFormat(out, "%6.1f\n\r", writable(ws.rpm));
+    files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.specificCapacity));
+    files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.standingWaterLevel));
+    files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
     return out;
 }
 

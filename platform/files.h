@@ -7,11 +7,21 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/format.h"
+
 namespace files {
 
 // Appends text as a DOS text stream writes it: every line feed becomes a
 // carriage return and a line feed, every other byte stays as it is.
 void appendDosText(std::string& out, const char* text, std::size_t length);
+
+// Formats the values and appends the text as a DOS text stream writes it.
+template <typename... Args>
+void appendDosFormat(std::string& out, const char* format, const Args&... args) {
+    char text[console::formatBufferSize];
+    const std::size_t length = console::formatInto(text, sizeof text, format, args...);
+    appendDosText(out, text, length);
+}
 
 // Replaces the file at path with these bytes: a temporary file beside it,
 // written, flushed to disk and renamed over it. On any failure the old file is

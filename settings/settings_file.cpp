@@ -25,15 +25,6 @@ void readInteger(std::FILE* stream, int16_t& value) {
     if (readNumberToken(stream, token)) value = textToInteger(token);
 }
 
-template <typename... Args>
-void appendFormatted(std::string& out, const char* format, const Args&... args) {
-    const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
-    char text[console::formatBufferSize];
-    const std::size_t length = console::formatText(text, sizeof text, format, list, sizeof...(Args));
-    // Written as a text file: every line feed gains a carriage return.
-    files::appendDosText(out, text, length);
-}
-
 }  // namespace
 
 void readSettings(std::FILE* stream, WorkingSet& ws) {
@@ -66,14 +57,14 @@ std::string settingsFileBytes(const WorkingSet& ws) {
     std::string bytes;
     for (int16_t color : {colors.background, colors.outline, colors.foreground, colors.messageColor,
                           colors.graphColor, colors.alarmColor}) {
-        appendFormatted(bytes, "%d\n\r", color);
+        files::appendDosFormat(bytes, "%d\n\r", color);
     }
-    appendFormatted(bytes, "%11.10f\n\r", calc.accuracy);
-    appendFormatted(bytes, "%d\n\r", calc.iterationLimit);
+    files::appendDosFormat(bytes, "%11.10f\n\r", calc.accuracy);
+    files::appendDosFormat(bytes, "%d\n\r", calc.iterationLimit);
     // Terminated here even if the field were full.
     char divisions[scanDivisionsSize + 1] = {};
     std::memcpy(divisions, calc.scanDivisions, scanDivisionsSize);
-    appendFormatted(bytes, "%s\n\r ", divisions);
+    files::appendDosFormat(bytes, "%s\n\r ", divisions);
     return bytes;
 }
 
