@@ -26,6 +26,12 @@ enter_worked_example
 
 tm send-keys -t replies 2
 wait_for 'Calculation Menu...' || fail "no calculation menu"
+# A Right arrow over a link so slow that its bytes come 250 ms apart: an
+# Escape, which the menu ignores, and no C to start a calculation.
+tm send-keys -t replies -H 1b; sleep 0.25; tm send-keys -t replies -H 5b; sleep 0.25; tm send-keys -t replies -H 43
+sleep 0.5
+pane | grep -qF 'TABLE OF RESULTS' && fail "the tail of a slow arrow started a calculation"
+[ "$(pane | sed -n 25p)" = 'Calculation Menu...' ] || fail "the slow arrow left the menu: $(pane | sed -n 25p)"
 tm send-keys -t replies 1
 wait_for 'TABLE OF RESULTS' || fail "no table of results after the unasked replies"
 pane | grep -qF 'Flow Rate            =    242.8 GPM' || fail "the table's flow"
