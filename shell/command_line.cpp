@@ -33,7 +33,6 @@ namespace {
 constexpr char programName[] = "meridun";
 constexpr char versionText[] = "meridun " MERIDUN_VERSION "\n";
 
-constexpr char cannotWriteMessage[] = "Error, cannot write to file...";
 constexpr char fitErrorMessage[] = "Error forming pump curve, press a key to continue...";
 constexpr char standardOutputName[] = "-";
 
@@ -583,8 +582,9 @@ int runGraph(const Options& options) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return commandsSolved;
     }
+    errno = 0;
     if (!graphics::writePngFile(options.pictureFile, picture, texts)) {
-        reportFailure(options.pictureFile, cannotWriteMessage);
+        reportFailure(options.pictureFile, systemReason("cannot write the picture", errno));
         return commandCaseFailed;
     }
     return commandsSolved;

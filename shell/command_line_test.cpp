@@ -239,7 +239,7 @@ TEST_F(CommandLineTest, ArgumentsStatusOutputAndErrors) {
         {{"graph", "p.dat", "-o", "g.png"}, commandCaseFailed, "",
          "p.dat: improper case file: 3 values where a case of 4 points needs 14\n"},
         {{"graph", "good.dat", "-o", "no/such/dir.png"}, commandCaseFailed, "",
-         "no/such/dir.png: Error, cannot write to file...\n"},
+         "no/such/dir.png: cannot write the picture: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.words);
@@ -289,7 +289,9 @@ TEST_F(CommandLineTest, EachCommandsHelpGivesEveryOptionWithAnExample) {
         // The program's help holds every command's, word for word.
         EXPECT_NE(whole.find(help.out), std::string::npos) << c.command;
         // Options of another command are no part of it.
-        if (std::string(c.command) != "graph") EXPECT_EQ(help.out.find("--size"), std::string::npos) << c.command;
+        if (std::string(c.command) != "graph") {
+            EXPECT_EQ(help.out.find("--size"), std::string::npos) << c.command;
+        }
     }
 }
 
