@@ -201,14 +201,34 @@ const CommandSpec* findCommand(std::string_view word) {
     return nullptr;
 }
 
+constexpr int helpFormWidth = 24;
+constexpr std::size_t helpTextWidth = 80 - 3 - helpFormWidth;
+
+// An option's help within 80 columns: the form, then its text wrapped at
+// word boundaries under itself.
+void printOptionHelp(std::FILE* out, const OptionSpec& option) {
+    std::string form = option.shortName == nullptr ? std::string("    ") : std::string(option.shortName) + ", ";
+    form += option.name;
+    if (option.valueName != nullptr) form += std::string(" ") + option.valueName;
+    std::string_view rest(option.help);
+    const char* lead = form.c_str();
+    while (!rest.empty()) {
+        std::size_t cut = rest.size();
+        if (cut > helpTextWidth) {
+            cut = rest.rfind(' ', helpTextWidth);
+            if (cut == std::string_view::npos) cut = helpTextWidth;
+        }
+        std::fprintf(out, "  %-*s %.*s\n", helpFormWidth, lead, static_cast<int>(cut), rest.data());
+        rest.remove_prefix(cut);
+        if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        lead = "";
+    }
+}
+
 void printCommandHelp(std::FILE* out, const CommandSpec& spec) {
     std::fprintf(out, "usage: %s\n%s\n\n", spec.synopsis, spec.purpose);
     for (const OptionSpec& option : optionTable) {
-        if ((option.commands & maskOf(spec.command)) == 0) continue;
-        std::string form = option.shortName == nullptr ? std::string("    ") : std::string(option.shortName) + ", ";
-        form += option.name;
-        if (option.valueName != nullptr) form += std::string(" ") + option.valueName;
-        std::fprintf(out, "  %-24s %s\n", form.c_str(), option.help);
+        if ((option.commands & maskOf(spec.command)) != 0) printOptionHelp(out, option);
     }
     std::fprintf(out, "\nexample: %s\n", spec.example);
 }

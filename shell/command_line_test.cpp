@@ -286,6 +286,9 @@ TEST_F(CommandLineTest, EachCommandsHelpGivesEveryOptionWithAnExample) {
         for (const std::string& line : c.lines) {
             EXPECT_NE(help.out.find(line), std::string::npos) << c.command << ": " << line;
         }
+        // Within the columns of any terminal.
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
         // The program's help holds every command's, word for word.
         EXPECT_NE(whole.find(help.out), std::string::npos) << c.command;
         // Options of another command are no part of it.
