@@ -13,9 +13,9 @@ namespace {
 constexpr int16_t fewestPoints = 4;
 
 // The next value's token, or the reason there is none.
-CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize]) {
+CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize], int& valuesRead) {
     switch (files::readToken(stream, token, sizeof token)) {
-    case files::TokenStatus::found: return CaseReadStatus::read;
+    case files::TokenStatus::found: ++valuesRead; return CaseReadStatus::read;
     case files::TokenStatus::tooLong: return CaseReadStatus::tokenTooLong;
     case files::TokenStatus::none: break;
     }
@@ -24,7 +24,9 @@ CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize]) {
 
 CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     char token[caseTokenSize];
-    CaseReadStatus status = nextToken(stream, token);
+    record.valuesRead = 0;
+    int& valuesRead = record.valuesRead;
+    CaseReadStatus status = nextToken(stream, token, valuesRead);
     if (status == CaseReadStatus::endedEarly) return CaseReadStatus::noToken;
     if (status != CaseReadStatus::read) return status;
     const int16_t count = textToInteger(token);
@@ -33,19 +35,19 @@ CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     PumpCurve& curve = record.pumpCurve;
     curve.pointCount = count;
     for (int i = 0; i < count; ++i) {
-        if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+        if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
         curve.head[i] = textToReal(token);
-        if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+        if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
         curve.flow[i] = textToReal(token);
     }
-    if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+    if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
     curve.curveStages = textToInteger(token);
-    if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+    if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
     curve.curveRpm = textToReal(token);
     double* well[] = {&record.wellData.specificCapacity, &record.wellData.standingWaterLevel,
                       &record.wellData.outletPressure};
     for (double* value : well) {
-        if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+        if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
         *value = textToReal(token);
     }
     // Both are divisors wherever the curve is scaled.

@@ -14,6 +14,9 @@ namespace meridun {
 struct CaseRecord {
     PumpCurve pumpCurve;  // curveStages and curveRpm as the file gives them
     WellData wellData;
+    // How many values were read, the point count among them; kept on a
+    // refusal too, so that a tool can say how far the file got.
+    int valuesRead = 0;
 };
 
 enum class CaseReadStatus {

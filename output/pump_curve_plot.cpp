@@ -29,7 +29,10 @@ int16_t reportAndWait(const WorkingSet& ws, const char* message) {
 
 }  // namespace
 
-graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+namespace {
+
+// The graph as on screen, or without the key prompt for a file.
+graphics::Framebuffer drawPicture(const WorkingSet& ws, int pixelWidth, int pixelHeight, bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     graphics::Canvas canvas;
@@ -79,9 +82,21 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
     drawBestEfficiencyMarker(canvas, ws, area, markerRadius);
     traceEfficiencyCurve(canvas, ws, area, scales, traceSteps);
 
-    graphics::setColor(canvas, colors.outline);
-    graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(19 * Y / 20)}, "Press any key to continue...");
+    if (keyPrompt) {
+        graphics::setColor(canvas, colors.outline);
+        graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(19 * Y / 20)}, "Press any key to continue...");
+    }
     return canvas.picture;
+}
+
+}  // namespace
+
+graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, pixelWidth, pixelHeight, true);
+}
+
+graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, pixelWidth, pixelHeight, false);
 }
 
 int16_t drawPumpCurve(WorkingSet& ws) {

@@ -17,4 +17,7 @@ int16_t drawPumpCurve(WorkingSet& ws);
 // curve fitted and scanned for the current stages and speed.
 graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight);
 
+// The same for a file, which is no screen: without "Press any key to continue...".
+graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+
 }  // namespace meridun

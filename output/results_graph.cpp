@@ -20,7 +20,10 @@ constexpr int markerRadius = 5;
 
 }  // namespace
 
-graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+namespace {
+
+// The graph as on screen, or without the key prompt for a file.
+graphics::Framebuffer drawPicture(const WorkingSet& ws, int pixelWidth, int pixelHeight, bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     const Results& results = ws.results;
@@ -137,9 +140,21 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     drawBestEfficiencyMarker(canvas, ws, area, markerRadius);
     traceEfficiencyCurve(canvas, ws, area, scales, traceSteps);
 
-    graphics::setColor(canvas, colors.outline);
-    graphics::drawText(canvas, {rightX, truncatePixel(39 * Y / 40)}, "Press any key to continue...");
+    if (keyPrompt) {
+        graphics::setColor(canvas, colors.outline);
+        graphics::drawText(canvas, {rightX, truncatePixel(39 * Y / 40)}, "Press any key to continue...");
+    }
     return canvas.picture;
+}
+
+}  // namespace
+
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, pixelWidth, pixelHeight, true);
+}
+
+graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, pixelWidth, pixelHeight, false);
 }
 
 int16_t drawResultsGraph(const WorkingSet& ws) {

@@ -16,4 +16,7 @@ int16_t drawResultsGraph(const WorkingSet& ws);
 // The graph as a picture of the given size, without a terminal.
 graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight);
 
+// The same for a file, which is no screen: without "Press any key to continue...".
+graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+
 }  // namespace meridun

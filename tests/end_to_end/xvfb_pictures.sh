@@ -4,8 +4,7 @@
 # display, photographs the screen and checks the colours: the picture while
 # it is shown, again after Ctrl-Z and fg and after a resize, and none of it
 # once a key, or Ctrl-C, has closed it; and what each terminal answered of
-# itself. Skipped (status 77) only where the X
-# server or a terminal cannot start.
+# itself. Skipped where the X server or a terminal is missing or cannot start.
 set -u
 prog=$1
 work=$(mktemp -d)
@@ -68,7 +67,7 @@ check_traits() {
 }
 
 run_terminal() {
-  open_terminal "$@" || return
+  open_terminal "$@" || return 1
   local pid=$terminal_pid
   log="$work/$terminal.log"
 
@@ -139,19 +138,11 @@ run_terminal() {
   echo "checked in $terminal"
 }
 
-if command -v xterm >/dev/null; then
-  run_terminal xterm "${xterm_run[@]}"
-else
-  echo "SKIP (xterm): not installed"
-fi
-if command -v kitty >/dev/null; then
-  run_terminal kitty "${kitty_run[@]}"
-else
-  echo "SKIP (kitty): not installed"
-fi
+run_each_terminal
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures picture check(s) failed"
   exit 1
 fi
+skip_terminals
 echo "picture checks passed"
