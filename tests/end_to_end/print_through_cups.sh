@@ -130,6 +130,11 @@ if [ -z "$pdf" ]; then
   fail "no PDF appeared in $pdf_dir"
 else
   head -c 5 "$pdf" | grep -q '%PDF-' || fail "$pdf is not a PDF"
+  # The PDF queue names its file after the job's title.
+  case "$(basename "$pdf")" in
+    MERIDUN_results*) ;;
+    *) fail "the job is not titled MERIDUN results: $pdf" ;;
+  esac
 fi
 
 # With the queue gone, lp refuses, and the program says so without a hang.
