@@ -194,7 +194,7 @@ void describeFailure(const Spooling& spooling, SpoolResult& result) {
     } else if (WEXITSTATUS(status) != 0) {
         std::snprintf(result.errorText, sizeof result.errorText, "lp ended with status %d", WEXITSTATUS(status));
     } else {
-        setError(result, "%s stopped reading the report", spoolCommand);
+        setError(result, "%s did not read the whole report", spoolCommand);
     }
 }
 

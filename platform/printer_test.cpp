@@ -75,10 +75,9 @@ TEST(SpoolerTest, FailuresAreNeverTakenAndSayWhy) {
         {"killed", "cat > /dev/null\nkill -9 $$", "lp was ended by signal 9"},
         // The report fits in the pipe, so the writes all succeed: only the
         // bytes left in it show that lp never read them.
-        {"status 0 without reading a byte", "exit 0", "lp stopped reading the report"},
-        {"status 0 after reading a part", "dd bs=1 count=5 of=/dev/null 2>/dev/null\nexit 0",
-         "lp stopped reading the report"},
-        {"status 0, its input closed unread", "exec 0<&-\nsleep 0.1\nexit 0", "lp stopped reading the report"},
+        {"status 0 without reading a byte", "exit 0", "lp did not read the whole report"},
+        {"status 0 after reading a part", "dd bs=1 count=5 of=/dev/null 2>/dev/null\nexit 0", "lp did not read the whole report"},
+        {"status 0, its input closed unread", "exec 0<&-\nsleep 0.1\nexit 0", "lp did not read the whole report"},
     };
     for (const Case& c : cases) {
         FakeCommand lp("lp", c.script);
@@ -101,7 +100,7 @@ TEST(SpoolerTest, AnLpThatStopsReadingALargeReportIsNotAWaitForTheTimeLimit) {
     const auto start = std::chrono::steady_clock::now();
     const printer::SpoolResult result = printer::sendToSpooler(large.data(), large.size(), title);
     EXPECT_FALSE(result.taken);
-    EXPECT_STREQ(result.errorText, "lp stopped reading the report");
+    EXPECT_STREQ(result.errorText, "lp did not read the whole report");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
