@@ -63,6 +63,7 @@ inline void expectSameWorkingSet(const WorkingSet& actual, const WorkingSet& exp
     EXPECT_EQ(actual.graphicsOff, expected.graphicsOff);
     EXPECT_EQ(0, std::memcmp(actual.inputBuffer, expected.inputBuffer, sizeof actual.inputBuffer));
     EXPECT_EQ(actual.dataFile, expected.dataFile);
+    EXPECT_STREQ(actual.caseName, expected.caseName);
 }
 
 #undef MERIDUN_EXPECT_SAME

@@ -32,6 +32,7 @@ int16_t saveCase(WorkingSet& ws) {
     // The old file stays whole until the new one is safely on disk.
     if (!files::replaceFile(name.c_str(), bytes.data(), bytes.size()))
         return report(ws, "Error, cannot write to file...");
+    setCaseName(ws, name.c_str());
     return 0;
 }
 
@@ -54,6 +55,7 @@ int16_t retrieveCase(WorkingSet& ws) {
     default: return report(ws, "Improper data file...");
     }
     takeCase(ws, record);
+    setCaseName(ws, name.c_str());
     viewCurrentData(ws);
     return 0;
 }

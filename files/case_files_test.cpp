@@ -132,6 +132,7 @@ TEST_F(CaseFilesTest, AFailedSaveSaysSoWaitsAndLeavesWhatWasThere) {
     EXPECT_EQ(contents("TAKEN/inside"), "kept");
     EXPECT_FALSE(fs::exists("NOWHERE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_STREQ(ws_.caseName, "");  // a name only once the case is there
 }
 
 TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
@@ -151,6 +152,7 @@ TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
 
     meridun::WorkingSet expected = harness::workedExample();
     expected.curveMissing = expected.wellDataMissing = 1;  // the flags are the menu's to set
+    std::strcpy(expected.caseName, "PUMP.DAT");
     expectUnchangedButTheName(ws_, expected);
 }
 
@@ -223,12 +225,15 @@ TEST_F(CaseFilesTest, ANameWithAnAccentIsSavedAsUtf8AndTypedBack) {
     setWorkedExample();
     EXPECT_TRUE(save("caf\x82.dat\r"));  // é as the keyboard gives it, byte 130
     EXPECT_EQ(contents("caf\xc3\xa9.dat"), workedExampleBytes);
+    EXPECT_STREQ(ws_.caseName, "caf\xc3\xa9.dat");  // the name of the file, as the print job's title
+    std::strcpy(ws_.caseName, "elsewhere");
     ws_.pumpCurve.head[0] = 1;
     EXPECT_FALSE(retrieve(""));
     EXPECT_EQ(harness::textAt(3, 4, 19), "       café.dat    ");
     EXPECT_TRUE(retrieve("caf\x82.dat\rx"));
     EXPECT_EQ(status_, 0);
     EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
+    EXPECT_STREQ(ws_.caseName, "caf\xc3\xa9.dat");
 }
 
 }  // namespace

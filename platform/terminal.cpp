@@ -224,14 +224,17 @@ void resume() {
     state.pictureLost = true;
 }
 
-void handleSignals() {
+// beforeEnding, where given, runs before a signal ends the program.
+void handleSignals(void (*beforeEnding)() = nullptr) {
     if (state.wakeRead < 0) return;
     uint8_t pending[64];
     ssize_t count;
     while ((count = ::read(state.wakeRead, pending, sizeof pending)) > 0) {
         for (ssize_t i = 0; i < count; ++i) {
             switch (pending[i]) {
-            case SIGINT: case SIGTERM: case SIGHUP: case SIGQUIT: endBySignal(pending[i]);
+            case SIGINT: case SIGTERM: case SIGHUP: case SIGQUIT:
+                if (beforeEnding != nullptr) beforeEnding();
+                endBySignal(pending[i]);
             case SIGTSTP: suspend(); break;
             case SIGCONT: resume(); break;
             case SIGWINCH: readSize(); break;
@@ -339,6 +342,14 @@ void present() {
     if (starting) screenEntered = 1;
     if (probing) noteProbeSent();
     screen.pendingBells = 0;
+}
+
+int signalDescriptor() { return state.opened ? state.wakeRead : -1; }
+
+void actOnSignals(void (*beforeEnding)()) {
+    if (!state.opened) return;
+    handleSignals(beforeEnding);
+    present();
 }
 
 int TerminalKeys::readCode() {

@@ -29,6 +29,14 @@ public:
     int readCode() override;
 };
 
+// For a wait on something else than keys (the printer): a descriptor that
+// becomes readable when a signal comes, -1 before the terminal is open; and
+// the call that acts on the signals that came as a key wait does, showing the
+// screen again after a resize or a resume. A signal that ends the program
+// calls beforeEnding first, then restores the terminal and ends.
+int signalDescriptor();
+void actOnSignals(void (*beforeEnding)());
+
 // Pictures on this terminal, in sixel or the kitty graphics protocol, as
 // the terminal said it can when it was opened.
 const graphics::PixelTerminal* pictureOutput();

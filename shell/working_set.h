@@ -61,6 +61,8 @@ struct ColorScheme {
 
 // Two count bytes while editing, 40 characters and a terminator.
 inline constexpr int inputBufferSize = 43;
+// A typed name of 40 characters in UTF-8, each at most three bytes, and a terminator.
+inline constexpr int caseNameSize = 121;
 
 struct WorkingSet {
     PumpCurve pumpCurve;
@@ -78,10 +80,16 @@ struct WorkingSet {
     int16_t graphicsOff = 0;
 
     char inputBuffer[inputBufferSize] = {};
+    // The file the case was last retrieved from or saved to in this run; "" before.
+    char caseName[caseNameSize] = {};
     std::FILE* dataFile = nullptr;  // open only inside one file operation
 };
 
 // The values every run starts from, before the settings file is read.
 void setStartUpValues(WorkingSet& ws);
+
+// Remembers the name a case was retrieved from or saved to; one too long for
+// the field is cut before a whole character.
+void setCaseName(WorkingSet& ws, const char* utf8Name);
 
 }  // namespace meridun

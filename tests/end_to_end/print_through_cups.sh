@@ -177,6 +177,8 @@ else
   # The filters may embed a font whose text no tool reads back; one page
   # shows that the report went through them whole.
   pdfinfo "$pdf" 2>/dev/null | grep -q '^Pages: *1$' || fail "the PDF is not one page: $(pdfinfo "$pdf" 2>&1 | head -n 3)"
+  # The filters give the PDF the job's title.
+  pdfinfo "$pdf" 2>/dev/null | grep -q '^Title: *MERIDUN results$' || fail "the job is not titled MERIDUN results: $(pdfinfo "$pdf" 2>&1 | grep Title)"
 fi
 
 # With the queue gone, lp refuses, and the program says so without a hang.
