@@ -151,6 +151,10 @@ bool control(ModelTerminal& m, const Sequence& s, std::string& fault) {
     if (s.marker == '?' && s.intermediates.empty() && (s.final == 'h' || s.final == 'l')) {
         return setPrivateMode(m, s, s.final == 'h', fault);
     }
+    // The probe's questions, which change nothing on the screen: the largest
+    // sixel picture, the terminal's name and its secondary attributes.
+    if (s.marker == '?' && s.final == 'S' && s.intermediates.empty()) return true;
+    if (s.marker == '>' && (s.final == 'q' || s.final == 'c') && s.intermediates.empty()) return true;
     if (s.marker != 0) {
         fault = std::string("an unexpected private sequence ending in ") + s.final;
         return false;
@@ -254,7 +258,7 @@ bool readSequence(const unsigned char* bytes, std::size_t count, std::size_t& i,
     return true;
 }
 
-// An application program command (the kitty query) up to its ESC backslash.
+// A command string (the kitty query, a palette question) up to its ESC backslash.
 bool skipCommandString(const unsigned char* bytes, std::size_t count, std::size_t& i, std::string& fault) {
     for (; i < count; ++i) {
         if (bytes[i] == escape) {
@@ -346,6 +350,15 @@ bool replay(ModelTerminal& m, const char* data, std::size_t count, std::string& 
                 if (!readSequence(bytes, count, i, s, fault) || !control(m, s, fault)) return false;
             } else if (kind == '_') {
                 if (!skipCommandString(bytes, count, i, fault)) return false;
+            } else if (kind == ']') {
+                // Only the probe's palette questions, never a title or a colour set.
+                const std::size_t start = i;
+                if (!skipCommandString(bytes, count, i, fault)) return false;
+                const std::string text(reinterpret_cast<const char*>(bytes + start), i - 2 - start);
+                if (text.rfind("4;", 0) != 0 || text.size() < 5 || text.compare(text.size() - 2, 2, ";?") != 0) {
+                    fault = "an operating system command that is no palette question";
+                    return false;
+                }
             } else {
                 fault = "an escape sequence of an unexpected kind";
                 return false;
