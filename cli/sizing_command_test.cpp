@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/sizing_report.h"
+#include "engine/operating_point.h"
 #include "files/case_file.h"
+#include "output/graph_test_support.h"
+#include "output/results_graph.h"
 #include "shell/command_line.h"
 #include "tests/harness/worked_example.h"
 
@@ -265,6 +269,36 @@ TEST_F(SizingCommandTest, CompareRanksByEfficiencyAtDutyOnlyWhereEveryPumpHasOne
     const Outcome plain = run({"compare", "--well", "20,80,10", "plain.dat", "two.dat"});
     EXPECT_EQ(mixed.status, meridun::commandsSolved) << mixed.err;
     EXPECT_EQ(mixed.out, plain.out);
+}
+
+TEST_F(SizingCommandTest, MetricGraphsNameTheirUnitsAndConvertTheirFigures) {
+    meridun::WorkingSet ws = harness::workedExample();
+    ASSERT_EQ(meridun::solveOperatingPoint(ws), meridun::CalcOutcome::solved);
+    meridun::SizingOptions options;
+    EXPECT_EQ(meridun::resultsGraphIn(options), &meridun::renderResultsGraph);
+    options.units = meridun::UnitSystem::si;
+    const graphics::Framebuffer picture = meridun::resultsGraphIn(options)(ws, 640, 480);
+    using meridun::test::background;
+    using meridun::test::centredTextAt;
+    using meridun::test::foreground;
+    // 188.59 ft, 80 ft, 96.19 ft, 15 GPM/ft, 40 psi, 242.8 GPM, 11.56 hp by
+    // the exact definitions of the foot, the gallon, the pound-force.
+    const std::pair<const char*, int> table[] = {
+        {"Total Dynamic Head   =    57.48 m", 287},   {"Standing Water Level =    24.38 m", 311},
+        {"Pumping Water Level  =    29.32 m", 335},   {"Specific Capacity    =   11.2 m3/h/m", 359},
+        {"Outlet Pressure      =   275.79  kPa", 383}, {"Flow Rate            =     55.1 m3/h", 407},
+        {"Hydraulic Power      =     8.62   kW", 431},
+    };
+    for (const auto& [text, y] : table) EXPECT_TRUE(centredTextAt(picture, text, 159, y, foreground, background));
+    EXPECT_TRUE(centredTextAt(picture, "H 1 =   76.20, Q 1 =      0.0", 479, 47, foreground, background));
+    EXPECT_TRUE(centredTextAt(picture, "H 4 =   45.72, Q 4 =     68.1", 479, 83, foreground, background));
+
+    write("well.dat", harness::workedExampleBytes);
+    EXPECT_EQ(run({"graph", "well.dat", "-o", "si.png", "--units", "si", "--curve"}).status, meridun::commandsSolved);
+    EXPECT_TRUE(fs::exists("si.png"));
+    const Outcome offCurve = run({"graph", "well.dat", "-o", "off.png", "--lift", "-500"});
+    EXPECT_EQ(offCurve.status, meridun::commandCaseFailed);
+    EXPECT_EQ(offCurve.err, "well.dat: The pump is operating out of its range!\n");
 }
 
 }  // namespace

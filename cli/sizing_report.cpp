@@ -7,6 +7,8 @@
 #include "engine/calculate_results.h"
 #include "engine/curve_fit.h"
 #include "engine/operating_point.h"
+#include "output/pump_curve_plot.h"
+#include "output/results_graph.h"
 
 namespace meridun {
 
@@ -223,7 +225,43 @@ std::string jsonValue(const Field& field) {
     return field.text.empty() ? "null" : field.text;
 }
 
+GraphUnits metricGraphUnits() {
+    GraphUnits units;
+    units.perFoot = metresPerFoot;
+    units.perGpm = cubicMetresPerHourPerGpm;
+    units.perPsi = kilopascalsPerPsi;
+    units.perHp = kilowattsPerHp;
+    units.headAtDuty = "H = %8.1f   m";
+    units.flowAtDuty = "Q = %8.1f m3/h";
+    units.headLine = "Total Dynamic Head   =  %7.2f m";
+    units.standingLevelLine = "Standing Water Level =  %7.2f m";
+    units.pumpingLevelLine = "Pumping Water Level  =  %7.2f m";
+    units.capacityLine = "Specific Capacity    = %6.1f m3/h/m";
+    units.pressureLine = "Outlet Pressure      =  %7.2f  kPa";
+    units.flowLine = "Flow Rate            =  %7.1f m3/h";
+    units.powerLine = "Hydraulic Power      =  %7.2f   kW";
+    units.axisHead = "%6.1f m";
+    units.axisFlow = "%7.1f m3/h";
+    return units;
+}
+
+graphics::Framebuffer metricResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return renderResultsGraphIn(ws, metricGraphUnits(), pixelWidth, pixelHeight);
+}
+
+graphics::Framebuffer metricPumpCurvePlot(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return renderPumpCurveIn(ws, metricGraphUnits(), pixelWidth, pixelHeight);
+}
+
 }  // namespace
+
+RenderGraph resultsGraphIn(const SizingOptions& options) {
+    return si(options) ? metricResultsGraph : renderResultsGraph;
+}
+
+RenderGraph pumpCurvePlotIn(const SizingOptions& options) {
+    return si(options) ? metricPumpCurvePlot : renderPumpCurve;
+}
 
 std::string solveSizedCase(WorkingSet& ws, const SizingOptions& options, Sizing& sizing) {
     std::string refusal = applyEfficiencyOption(options, ws);

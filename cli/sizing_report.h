@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/sizing_options.h"
+#include "output/graph_screen.h"
 #include "output/result_figures.h"
 #include "shell/working_set.h"
 #include "sizing/sizing.h"
@@ -37,6 +38,11 @@ void printSizedCsvRow(const char* path, const WorkingSet& ws, const ResultFigure
 void printSizedJson(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
                     const SizingOptions& options);
 void printJsonFailure(const char* path, const std::string& message);
+
+// The drawing of the results graph or the pump curve plot, its figures in
+// the chosen units.
+RenderGraph resultsGraphIn(const SizingOptions& options);
+RenderGraph pumpCurvePlotIn(const SizingOptions& options);
 
 void printSizedCompareHeader(const SizingOptions& options);
 void printSizedCompareRow(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,

@@ -424,11 +424,11 @@ int runGraph(const Options& options) {
             return commandCaseFailed;
         }
         scanHydraulicHp(ws);
-        picture = drawGraphPicture(ws, renderPumpCurve, options.pictureWidth, options.pictureHeight);
+        picture = drawGraphPicture(ws, pumpCurvePlotIn(options.sizing), options.pictureWidth, options.pictureHeight);
     } else {
         Evaluation e;
         if (!evaluate(path, ws, WhatIfs{}, nullptr, options.sizing, e)) return commandCaseFailed;
-        picture = drawGraphPicture(e.ws, renderResultsGraph, options.pictureWidth, options.pictureHeight);
+        picture = drawGraphPicture(e.ws, resultsGraphIn(options.sizing), options.pictureWidth, options.pictureHeight);
     }
     if (!graphics::writePngFile(options.pictureFile, picture)) {
         reportFailure(options.pictureFile, cannotWriteMessage);
