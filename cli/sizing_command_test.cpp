@@ -261,6 +261,12 @@ TEST_F(SizingCommandTest, CompareRanksByEfficiencyAtDutyOnlyWhereEveryPumpHasOne
     EXPECT_EQ(first.substr(0, 7), "two.dat") << ranked.out;
     EXPECT_NE(first.find(" 60.00 "), std::string::npos) << first;
     EXPECT_EQ(second.substr(0, 9), "three.dat") << ranked.out;
+    // The same order as objects, one a line.
+    const Outcome json = run({"compare", "--json", "--well", "20,80,10", "three.dat", "two.dat", "--lift", "77.617",
+                              "--pipe", "200,3"});
+    EXPECT_EQ(json.out.rfind("{\"case\": \"two.dat\", ", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("}\n{\"case\": \"three.dat\", \""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"efficiency_pct\": 60.00,"), std::string::npos) << json.out;
 
     // One pump without: the compare of old, word for word.
     const Outcome mixed = run({"compare", "--well", "20,80,10", "plain.dat", "two.dat"});
