@@ -17,6 +17,7 @@ struct CaseRecord {
     // How many values were read, the point count among them; kept on a
     // refusal too, so that a tool can say how far the file got.
     int valuesRead = 0;
+    PumpEfficiency pumpEfficiency;  // pointCount 0 when the file has none
 };
 
 enum class CaseReadStatus {
@@ -29,6 +30,7 @@ enum class CaseReadStatus {
     tokenTooLong,    // a value of more than 49 characters
     stagesBelowOne,
     rpmNotUsable,    // not above 0, or not a finite number
+    badEfficiency,   // an efficiency block that does not fit the curve (files/efficiency_block.h)
 };
 
 inline constexpr int caseTokenSize = 50;  // 49 characters and a terminator
@@ -39,7 +41,7 @@ CaseReadStatus readCase(std::FILE* stream, CaseRecord& record);
 CaseReadStatus readCaseFile(const char* path, CaseRecord& record);
 
 // Commits a proper case: the curve, its stages and speed as the current ones
-// too, and the well data.
+// too, the well data and the efficiency, if any.
 void takeCase(WorkingSet& ws, const CaseRecord& record);
 
 // The bytes of the case file for what ws holds now, the curve scaled to the

@@ -31,8 +31,9 @@ int16_t reportAndWait(const WorkingSet& ws, const char* message) {
 
 namespace {
 
-// The graph as on screen, or without the key prompt for a file.
-graphics::Framebuffer drawPicture(const WorkingSet& ws, int pixelWidth, int pixelHeight, bool keyPrompt) {
+// The picture as on screen, or without the key prompt for a file.
+graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units, int pixelWidth, int pixelHeight,
+                                  bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     graphics::Canvas canvas;
@@ -54,8 +55,10 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, int pixelWidth, int pixe
     drawAxes(canvas, area);
 
     // Scale labels at the axis ends, placed by their top left corner.
-    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, "%6.1f ft", scales.axisHead);
-    drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, "%7.1f GPM", scales.axisFlow);
+    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, units.axisHead,
+                  scales.axisHead * units.perFoot);
+    drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, units.axisFlow,
+                  scales.axisFlow * units.perGpm);
 
     graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
     graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(Y / 40)},
@@ -92,11 +95,16 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, int pixelWidth, int pixe
 }  // namespace
 
 graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return drawPicture(ws, pixelWidth, pixelHeight, true);
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, true);
 }
 
 graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return drawPicture(ws, pixelWidth, pixelHeight, false);
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, false);
+}
+
+graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
+                                    int pixelHeight) {
+    return drawPicture(ws, units, pixelWidth, pixelHeight, false);
 }
 
 int16_t drawPumpCurve(WorkingSet& ws) {

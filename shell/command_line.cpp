@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/sizing_options.h"
+#include "cli/sizing_report.h"
 #include "engine/calculate_results.h"
 #include "engine/what_if_changes.h"
 #include "engine/curve_fit.h"
@@ -67,6 +69,7 @@ struct Options {
     int pictureHeight = defaultPictureHeight;
     bool curvePlot = false;
     bool help = false;
+    SizingOptions sizing;
     std::vector<const char*> cases;
 };
 
@@ -133,6 +136,11 @@ CommandMask maskOf(Command command) {
     return 0;
 }
 
+// A sizing option, read by the sizing's own reader.
+bool takeSizing(std::string_view name, const char* value, Options& options) {
+    return takeSizingOption(name, value, true, options.sizing) != OptionTaken::badValue;
+}
+
 // One option of the commands, with its help. A flag has no value name and
 // is taken with a null value.
 struct OptionSpec {
@@ -167,6 +175,28 @@ constexpr OptionSpec optionTable[] = {
      [](const char* v, Options& o) { return parseSize(v, o.pictureWidth, o.pictureHeight); }},
     {"--curve", nullptr, inGraph, nullptr, "the plot of the pump curve instead of the results graph",
      [](const char*, Options& o) { return o.curvePlot = true; }},
+    {"--lift", nullptr, inEvery, "FT", "the rise from the wellhead to the point of use (ft; negative when lower)",
+     [](const char* v, Options& o) { return takeSizing("--lift", v, o); }},
+    {"--pipe", nullptr, inEvery, "LENGTH,DIAMETER[,C]",
+     "a pipe (repeatable): length (ft), inside diameter (in), Hazen-Williams C (140; PVC 150, new steel 120)",
+     [](const char* v, Options& o) { return takeSizing("--pipe", v, o); }},
+    {"--fittings", nullptr, inEvery, "FT", "the fittings' equivalent length, added to the first pipe (ft)",
+     [](const char* v, Options& o) { return takeSizing("--fittings", v, o); }},
+    {"--efficiency", nullptr, inEvery, "E1,E2,...", "the pump's efficiency at each curve point (%)",
+     [](const char* v, Options& o) { return takeSizing("--efficiency", v, o); }},
+    {"--service-factor", nullptr, inEvery, "SF", "the motor's service factor (1.0)",
+     [](const char* v, Options& o) { return takeSizing("--service-factor", v, o); }},
+    {"--motor-efficiency", nullptr, inEvery, "PCT", "the motor's efficiency (80 %)",
+     [](const char* v, Options& o) { return takeSizing("--motor-efficiency", v, o); }},
+    {"--hours", nullptr, inEvery, "PER_YEAR", "the hours the pump runs a year, for the energy figures",
+     [](const char* v, Options& o) { return takeSizing("--hours", v, o); }},
+    {"--price", nullptr, inEvery, "PER_KWH", "the price of a kilowatt-hour, for the cost a year",
+     [](const char* v, Options& o) { return takeSizing("--price", v, o); }},
+    {"--units", nullptr, inEvery, "us|si",
+     "the units of every option, line and column: feet, GPM, psi, hp (us) or m, m3/h, kPa, kW, mm (si)",
+     [](const char* v, Options& o) { return takeSizing("--units", v, o); }},
+    {"--json", nullptr, inReport | inCompare, nullptr, "one JSON object a line per case, the CSV's fields",
+     [](const char* v, Options& o) { return takeSizing("--json", v, o); }},
     {"--help", "-h", inEvery, nullptr, "show this help and exit", [](const char*, Options& o) { return o.help = true; }},
 };
 
@@ -212,6 +242,11 @@ void printOptionHelp(std::FILE* out, const OptionSpec& option) {
     if (option.valueName != nullptr) form += std::string(" ") + option.valueName;
     std::string_view rest(option.help);
     const char* lead = form.c_str();
+    // A form too wide for its column stands on a line of its own.
+    if (form.size() > static_cast<std::size_t>(helpFormWidth)) {
+        std::fprintf(out, "  %s\n", form.c_str());
+        lead = "";
+    }
     while (!rest.empty()) {
         std::size_t cut = rest.size();
         if (cut > helpTextWidth) {
@@ -324,6 +359,11 @@ bool parseArguments(Command command, int argc, char** argv, Options& options, st
         error = "graph takes one case file, not " + std::to_string(options.cases.size());
         return false;
     }
+    if (options.csv && options.sizing.json) {
+        error = "--csv and --json cannot go together";
+        return false;
+    }
+    finishSizingOptions(options.sizing, options.whatIfs.outletPressure, options.whatIfs.flowRate, options.well);
     return true;
 }
 
@@ -363,6 +403,8 @@ std::string refusalReason(CaseReadStatus status, const CaseRecord& record, int e
                std::to_string(caseTokenSize - 1) + " characters";
     case CaseReadStatus::stagesBelowOne: return "improper case file: the curve's stages are fewer than 1";
     case CaseReadStatus::rpmNotUsable: return "improper case file: the curve's motor RPM is not a finite number above 0";
+    case CaseReadStatus::badEfficiency:
+        return "improper case file: the efficiency block does not give one percentage from 0 to 100 for each point";
     }
     return {};
 }
@@ -381,7 +423,7 @@ std::string loadCase(const char* path, WorkingSet& ws) {
 }
 
 // The what-ifs in the calculation menu's order; the reason when one fails.
-std::string applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs) {
+std::string applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs, const SizingOptions& sizing) {
     if (whatIfs.changeStages) ws.stages = usableStages(whatIfs.stages);
     if (whatIfs.changeRpm) ws.rpm = whatIfs.rpm;
     if (whatIfs.changePressure) ws.wellData.outletPressure = whatIfs.outletPressure;
@@ -390,12 +432,15 @@ std::string applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs) {
         // case has none, so the pump is fitted as it now stands.
         if (fitPumpCurve(ws) != fitDone) return calcOutcomeMessage(CalcOutcome::badData);
         switch (setFlowRate(ws, whatIfs.flowRate)) {
-        case FlowChange::accepted: break;
+        case FlowChange::accepted: pressureForSystemFlow(ws, sizing, whatIfs.flowRate); break;
         case FlowChange::outOfRange: return flowOutOfRangeMessage;
         case FlowChange::badData: return calcOutcomeMessage(CalcOutcome::badData);
         }
     }
-    if (whatIfs.optimize && optimizeOutletPressure(ws) != Optimization::done) return calcOutcomeMessage(CalcOutcome::badData);
+    if (whatIfs.optimize) {
+        if (optimizeOutletPressure(ws) != Optimization::done) return calcOutcomeMessage(CalcOutcome::badData);
+        pressureForSystemFlow(ws, sizing, ws.results.bestEfficiencyFlow);
+    }
     return {};
 }
 
@@ -415,7 +460,7 @@ std::string prepareCase(const char* path, const Options& options, WorkingSet& ws
     std::string failure = loadCase(path, ws);
     if (failure.empty() && options.haveWell) ws.wellData = options.well;
     if (failure.empty() && !valuesFinite(ws)) failure = calcOutcomeMessage(CalcOutcome::badData);
-    if (failure.empty()) failure = applyWhatIfs(ws, options.whatIfs);
+    if (failure.empty()) failure = applyWhatIfs(ws, options.whatIfs, options.sizing);
     return failure;
 }
 
@@ -423,6 +468,7 @@ struct Evaluation {
     const char* path = nullptr;
     WorkingSet ws;
     ResultFigures figures;
+    Sizing sizing;
     std::string failure;  // empty once solved
 };
 
@@ -448,10 +494,7 @@ Evaluation evaluate(const char* path, const WorkingSet& settings, const Options&
     e.path = path;
     e.ws = settings;
     e.failure = prepareCase(path, options, e.ws);
-    if (e.failure.empty()) {
-        const CalcOutcome outcome = solveOperatingPoint(e.ws);
-        if (outcome != CalcOutcome::solved) e.failure = calcOutcomeMessage(outcome);
-    }
+    if (e.failure.empty()) e.failure = solveSizedCase(e.ws, options.sizing, e.sizing);
     if (e.failure.empty()) {
         e.figures = computeResultFigures(e.ws);
         if (!figuresFinite(e)) e.failure = calcOutcomeMessage(CalcOutcome::badData);
@@ -500,14 +543,46 @@ void printReport(const Evaluation& e) {
     if (e.figures.outOfRange) std::printf("%s\n", outOfRangeWarning);
 }
 
+// The sizing's own table, CSV and JSON once a sizing option asks for them
+// or the case brings an efficiency; otherwise the report as it always was.
+bool printSized(const Options& options, const Evaluation& e, bool& first) {
+    const SizingOptions& sizing = options.sizing;
+    const std::string name = printableName(e.path);
+    if (sizing.json) {
+        if (e.failure.empty()) {
+            printSizedJson(name.c_str(), e.ws, e.figures, e.sizing, sizing);
+        } else {
+            printJsonFailure(name.c_str(), e.failure);
+        }
+    } else if (options.csv && sizing.any) {
+        printSizedCsvRow(name.c_str(), e.ws, e.figures, e.sizing, sizing, e.failure);
+    } else if (e.failure.empty() && !options.csv && (sizing.any || e.sizing.hasEfficiency)) {
+        if (!first) std::fputc('\n', stdout);
+        std::printf("%s\n", name.c_str());
+        printSizedTable(e.ws, e.figures, e.sizing, sizing);
+        if (e.figures.outOfRange) std::printf("%s\n", outOfRangeWarning);
+    } else {
+        return false;
+    }
+    first = false;
+    return true;
+}
+
 int runReport(const Options& options) {
     const WorkingSet settings = settingsInForce();
     int status = commandsSolved;
-    if (options.csv) std::fputs(csvHeader, stdout);
+    if (options.csv) {
+        if (options.sizing.any) {
+            printSizedCsvHeader(options.sizing);
+        } else {
+            std::fputs(csvHeader, stdout);
+        }
+    }
     bool first = true;
     for (const char* path : options.cases) {
         const Evaluation e = evaluate(path, settings, options);
         if (!e.failure.empty()) status = commandCaseFailed;
+        if (printSized(options, e, first)) continue;
         if (options.csv) {
             printCsvRow(e);
         } else if (e.failure.empty()) {
@@ -519,6 +594,22 @@ int runReport(const Options& options) {
     return status;
 }
 
+// The names padded by what a terminal shows, so that a long or non-ASCII
+// name widens the column instead of pushing the figures out of line.
+std::string padded(const std::string& text, std::size_t width) {
+    const std::size_t shown = static_cast<std::size_t>(printedWidth(text));
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
+// The column of names as wide as the longest shown.
+std::size_t nameColumnWidth(const std::vector<Evaluation>& rows) {
+    std::size_t width = shortestCompareName;
+    for (const Evaluation& e : rows) {
+        if (e.failure.empty()) width = std::max(width, static_cast<std::size_t>(printedWidth(printableName(e.path))));
+    }
+    return width;
+}
+
 // Nearest its best hydraulic output first, pumps in range before the rest,
 // and the cases that failed last.
 bool runsCloser(const Evaluation& a, const Evaluation& b) {
@@ -528,18 +619,8 @@ bool runsCloser(const Evaluation& a, const Evaluation& b) {
     return std::fabs(fullOutputPercent - a.figures.percentOfMax) < std::fabs(fullOutputPercent - b.figures.percentOfMax);
 }
 
-// The names padded by what a terminal shows, so that a long or non-ASCII
-// name widens the column instead of pushing the figures out of line.
-std::string padded(const std::string& text, std::size_t width) {
-    const std::size_t shown = static_cast<std::size_t>(printedWidth(text));
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
-
 void printComparison(const std::vector<Evaluation>& rows) {
-    std::size_t width = shortestCompareName;
-    for (const Evaluation& e : rows) {
-        if (e.failure.empty()) width = std::max(width, static_cast<std::size_t>(printedWidth(printableName(e.path))));
-    }
+    const std::size_t width = nameColumnWidth(rows);
     std::printf("%s %6s %8s %9s %8s %8s %9s  %s\n", padded("case", width).c_str(), "stages", "RPM", "flow GPM", "TDH ft",
                 "bhp", "% of max", "range");
     for (const Evaluation& e : rows) {
@@ -550,6 +631,47 @@ void printComparison(const std::vector<Evaluation>& rows) {
     }
 }
 
+// The most efficient at its duty first, pumps in range before the rest, and
+// the cases that failed last.
+bool runsMoreEfficiently(const Evaluation& a, const Evaluation& b) {
+    if (a.failure.empty() != b.failure.empty()) return a.failure.empty();
+    if (!a.failure.empty()) return false;
+    if (a.figures.outOfRange != b.figures.outOfRange) return !a.figures.outOfRange;
+    return a.sizing.power.dutyEfficiencyPercent > b.sizing.power.dutyEfficiencyPercent;
+}
+
+// Ranked by efficiency where every solved pump has one, and shown with the
+// sizing's columns; false to leave the rows to the compare of old.
+bool printSizedCompare(const Options& options, std::vector<Evaluation>& rows) {
+    const bool everyEfficiency =
+        std::any_of(rows.begin(), rows.end(), [](const Evaluation& e) { return e.failure.empty(); }) &&
+        std::all_of(rows.begin(), rows.end(),
+                    [](const Evaluation& e) { return !e.failure.empty() || e.sizing.hasEfficiency; });
+    if (!options.sizing.any && !options.sizing.json && !everyEfficiency) return false;
+    std::stable_sort(rows.begin(), rows.end(), everyEfficiency ? runsMoreEfficiently : runsCloser);
+    const std::size_t width = nameColumnWidth(rows);
+    if (options.csv) {
+        printSizedCsvHeader(options.sizing);
+    } else if (!options.sizing.json) {
+        printSizedCompareHeader(padded("case", width).c_str(), options.sizing);
+    }
+    for (const Evaluation& e : rows) {
+        const std::string name = printableName(e.path);
+        if (options.sizing.json) {
+            if (e.failure.empty()) {
+                printSizedJson(name.c_str(), e.ws, e.figures, e.sizing, options.sizing);
+            } else {
+                printJsonFailure(name.c_str(), e.failure);
+            }
+        } else if (options.csv) {
+            printSizedCsvRow(name.c_str(), e.ws, e.figures, e.sizing, options.sizing, e.failure);
+        } else if (e.failure.empty()) {
+            printSizedCompareRow(padded(name, width).c_str(), e.ws, e.figures, e.sizing, options.sizing);
+        }
+    }
+    return true;
+}
+
 int runCompare(const Options& options) {
     const WorkingSet settings = settingsInForce();
     int status = commandsSolved;
@@ -558,6 +680,7 @@ int runCompare(const Options& options) {
         rows.push_back(evaluate(path, settings, options));
         if (!rows.back().failure.empty()) status = commandCaseFailed;
     }
+    if (printSizedCompare(options, rows)) return status;
     std::stable_sort(rows.begin(), rows.end(), runsCloser);
     if (options.csv) {
         std::fputs(csvHeader, stdout);
@@ -574,7 +697,7 @@ std::string drawRequestedGraph(const char* path, const Options& options, graphic
     if (!options.curvePlot) {
         const Evaluation e = evaluate(path, settings, options);
         if (e.failure.empty()) {
-            picture = drawGraphPicture(e.ws, renderResultsGraphForFile, options.pictureWidth, options.pictureHeight);
+            picture = drawGraphPicture(e.ws, resultsGraphIn(options.sizing), options.pictureWidth, options.pictureHeight);
         }
         return e.failure;
     }
@@ -586,7 +709,7 @@ std::string drawRequestedGraph(const char* path, const Options& options, graphic
         return failure;
     }
     scanHydraulicHp(ws);
-    picture = drawGraphPicture(ws, renderPumpCurveForFile, options.pictureWidth, options.pictureHeight);
+    picture = drawGraphPicture(ws, pumpCurvePlotIn(options.sizing), options.pictureWidth, options.pictureHeight);
     return {};
 }
 

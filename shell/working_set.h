@@ -19,6 +19,16 @@ struct PumpCurve {
     double curveRpm = 0.0;
 };
 
+// The pump's efficiency in percent at each entered point, when a case file
+// brought it; pointCount 0 means none. Flows are the curve's own.
+struct PumpEfficiency {
+    int16_t pointCount = 0;
+    double percent[maxCurvePoints] = {};
+};
+
+// An efficiency is a percentage from 0 to 100, both included.
+inline bool efficiencyIsUsable(double percent) { return percent >= 0.0 && percent <= 100.0; }
+
 struct WellData {
     double specificCapacity = 0.0;    // GPM per foot of drawdown
     double standingWaterLevel = 0.0;  // feet
@@ -66,6 +76,7 @@ inline constexpr int caseNameSize = 121;
 
 struct WorkingSet {
     PumpCurve pumpCurve;
+    PumpEfficiency pumpEfficiency;
     WellData wellData;
     CurveFit curveFit;
     Results results;
