@@ -67,9 +67,19 @@ CaseReadStatus readCase(std::FILE* stream, CaseRecord& record) {
     return status;
 }
 
+std::FILE* openCaseFile(const char* path, CaseReadStatus& status) {
+    files::OpenStatus opened;
+    std::FILE* stream = files::openRegularFile(path, opened);
+    status = opened == files::OpenStatus::opened   ? CaseReadStatus::read
+             : opened == files::OpenStatus::notRegular ? CaseReadStatus::readError
+                                                       : CaseReadStatus::cannotOpen;
+    return stream;
+}
+
 CaseReadStatus readCaseFile(const char* path, CaseRecord& record) {
-    std::FILE* stream = std::fopen(path, "rb");
-    if (stream == nullptr) return CaseReadStatus::cannotOpen;
+    CaseReadStatus openStatus;
+    std::FILE* stream = openCaseFile(path, openStatus);
+    if (stream == nullptr) return openStatus;
     const CaseReadStatus status = readCase(stream, record);
     std::fclose(stream);
     return status;

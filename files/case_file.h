@@ -19,7 +19,7 @@ struct CaseRecord {
 enum class CaseReadStatus {
     read,            // a proper case is in the record
     cannotOpen,      // no such file, or no permission
-    readError,       // the stream failed part-way, or is no file (a directory)
+    readError,       // the stream failed part-way, or is no regular file (a FIFO, a device)
     noToken,         // the file holds nothing but spaces
     badPointCount,   // the first token is no number, or outside 4..20
     endedEarly,      // fewer than 2n + 6 values
@@ -34,6 +34,10 @@ inline constexpr int caseTokenSize = 50;  // 49 characters and a terminator
 // is ignored. On a refusal the record means nothing.
 CaseReadStatus readCase(std::FILE* stream, CaseRecord& record);
 CaseReadStatus readCaseFile(const char* path, CaseRecord& record);
+
+// Opens a case file for readCase without ever waiting on it; nullptr, with
+// cannotOpen or readError as the reason, unless it is a regular file.
+std::FILE* openCaseFile(const char* path, CaseReadStatus& status);
 
 // Commits a proper case: the curve, its stages and speed as the current ones
 // too, and the well data.

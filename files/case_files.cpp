@@ -40,10 +40,11 @@ int16_t retrieveCase(WorkingSet& ws) {
     if (askOnStatusLine(ws, "Enter the name of the file to be retrieved> ") == 1) return 1;
     console::setCursorShape(console::CursorShape::hidden);
     const std::string name = files::nameFromScreen(ws.inputBuffer);
-    ws.dataFile = std::fopen(name.c_str(), "rb");
+    CaseReadStatus status;
+    ws.dataFile = openCaseFile(name.c_str(), status);
     if (ws.dataFile == nullptr) return report(ws, "Error reading file...");
     CaseRecord record;
-    const CaseReadStatus status = readCase(ws.dataFile, record);
+    status = readCase(ws.dataFile, record);
     std::fclose(ws.dataFile);
     ws.dataFile = nullptr;
 
