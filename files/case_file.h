@@ -47,4 +47,10 @@ void takeCase(WorkingSet& ws, const CaseRecord& record);
 // current stages and speed.
 std::string formatCase(const WorkingSet& ws);
 
+// True when the bytes, read back by the case reader, give the case ws holds
+// to the precision the file keeps (two decimals, one for the speed): the
+// only bytes a save may write. A speed that rounds to 0.0, a value too wide
+// for a token, one that is no number or overflows when scaled, all fail.
+bool readsBackAsHeld(const WorkingSet& ws, const std::string& bytes);
+
 }  // namespace meridun

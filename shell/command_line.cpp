@@ -148,7 +148,7 @@ bool parseArguments(Command command, int argc, char** argv, Options& options, st
         } else if (command == Command::report && arg == "--stages") {
             ok = options.whatIfs.changeStages = parseStages(value, options.whatIfs.stages);
         } else if (command == Command::report && arg == "--rpm") {
-            ok = options.whatIfs.changeRpm = parseReal(value, options.whatIfs.rpm);
+            ok = options.whatIfs.changeRpm = parseReal(value, options.whatIfs.rpm) && options.whatIfs.rpm >= lowestRpm;
         } else if (command == Command::report && arg == "--pressure") {
             ok = options.whatIfs.changePressure = parseReal(value, options.whatIfs.outletPressure);
         } else if (command == Command::report && arg == "--flow") {

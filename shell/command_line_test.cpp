@@ -139,7 +139,6 @@ TEST_F(CommandLineTest, FailedCasesAreNamedAndTheRestStillRun) {
     const Case cases[] = {
         {{"report", "missing.dat", "good.dat"}, "missing.dat: Error reading file...\n"},
         {{"report", "three.dat", "good.dat"}, "three.dat: Improper data file...\n"},
-        {{"report", "--rpm", "0", "good.dat"}, "good.dat: Bad data, can't make sense of it, try reentering!\n"},
         {{"report", "deep.dat", "good.dat"}, "deep.dat: Too few stages to pump anything!\n"},
         {{"report", "--flow", "301", "good.dat"}, "good.dat: This flow rate is out of the range of the pump!\n"},
     };
@@ -168,6 +167,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
         {"report"},
         {"report", "--stages"},
         {"report", "--rpm", "fast", "well.dat"},
+        {"report", "--rpm", "-3450", "well.dat"},
+        {"report", "--rpm", "0.5", "well.dat"},
         {"report", "--size", "640x480", "well.dat"},
         {"compare", "well.dat"},
         {"compare", "--well", "15,80", "well.dat"},
