@@ -269,4 +269,20 @@ TEST_F(CaseFilesTest, ANameWithAnAccentIsSavedAsUtf8AndTypedBack) {
     EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
 }
 
+// The pictures of bytes 1 to 31 and 127 are characters of a name: typed,
+// they name the file with them, and the listing shows them to be typed back.
+// A control byte in a name on disk shows as "?".
+TEST_F(CaseFilesTest, AGlyphBelowThirtyTwoIsTypedAsItsCharacter) {
+    setWorkedExample();
+    EXPECT_TRUE(save("\x03\x07.dat\r"));  // ♥• as the keyboard gives them
+    EXPECT_EQ(contents("\xe2\x99\xa5\xe2\x80\xa2.dat"), workedExampleBytes);
+    write("\x01odd", "x");
+    EXPECT_FALSE(retrieve(""));
+    EXPECT_EQ(harness::textAt(3, 4, 38), "           ?odd             ♥•.dat    ");  // sorted by bytes
+    ws_.pumpCurve.head[0] = 1;
+    EXPECT_TRUE(retrieve("\x03\x07.dat\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
+}
+
 }  // namespace
