@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (status == meridun::CaseReadStatus::read) {
         check(again.pumpCurve.pointCount == curve.pointCount);
         check(again.pumpCurve.curveStages == curve.curveStages);
+        // What reads back is the case held: a save of it is never refused.
+        check(meridun::readsBackAsHeld(ws, saved));
     } else {
+        check(!meridun::readsBackAsHeld(ws, saved));
         check(status == meridun::CaseReadStatus::tokenTooLong ||
               (status == meridun::CaseReadStatus::rpmNotUsable && curve.curveRpm < 0.05));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,7 @@ TEST_F(CommandLineTest, WhatIfsApplyInTheMenusOrder) {
 TEST_F(CommandLineTest, FailedCasesAreNamedAndTheRestStillRun) {
     write("good.dat", harness::workedExampleBytes);
     write("three.dat", "3 1 2 3 4 5 6 2 3450 15 80 40");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
     write("deep.dat", caseBytes(2, 15.0, 1000.0, 40.0));
     write("pump.ini", "1 14 10 15 2 12 0.0001 1000 1000");
     struct Case {
@@ -138,6 +140,7 @@ TEST_F(CommandLineTest, FailedCasesAreNamedAndTheRestStillRun) {
     };
     const Case cases[] = {
         {{"report", "missing.dat", "good.dat"}, "missing.dat: Error reading file...\n"},
+        {{"report", "fifo", "good.dat"}, "fifo: Error reading file...\n"},  // refused at once, never waited on
         {{"report", "three.dat", "good.dat"}, "three.dat: Improper data file...\n"},
         {{"report", "deep.dat", "good.dat"}, "deep.dat: Too few stages to pump anything!\n"},
         {{"report", "--flow", "301", "good.dat"}, "good.dat: This flow rate is out of the range of the pump!\n"},
