@@ -158,7 +158,8 @@ void onEndingSignal(int signalNumber) {
 void install(int signalNumber, void (*handler)(int), int flags) {
     if (signalNumber <= 0 || signalNumber >= NSIG) return;
     struct sigaction action {};
-    sigemptyset(&action.sa_mask);
+    // A second signal must not break into a restore half sent.
+    sigfillset(&action.sa_mask);
     action.sa_handler = handler;
     action.sa_flags = flags;
     state.handled[signalNumber] = ::sigaction(signalNumber, &action, &state.previous[signalNumber]) == 0;
@@ -181,10 +182,11 @@ void removeHandlers() {
 }
 
 // Every frame goes out through here; a signal that came meanwhile ends the
-// program once the frame is whole.
-void writeFrame(const char* bytes, std::size_t count) {
+// program once the frame is whole, and knows whether it entered the screen.
+void writeFrame(const char* bytes, std::size_t count, bool entersScreen) {
     writingFrame = 1;
     writeAll(bytes, count);
+    if (entersScreen) screenEntered = 1;
     writingFrame = 0;
     if (deferredSignal) {
         restoreFromHandler();
@@ -376,8 +378,7 @@ void present() {
     const bool starting = state.renderer.startSequencePending;
     const bool probing = state.renderer.probePending;
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
-    if (length > 0) writeFrame(frame, length);
-    if (starting) screenEntered = 1;
+    if (length > 0) writeFrame(frame, length, starting);
     if (probing) state.probeSentMs = nowMs();
     screen.pendingBells = 0;
 }
@@ -400,8 +401,7 @@ void awaitReplies() {
         const bool probing = state.renderer.probePending;
         const bool starting = state.renderer.startSequencePending;
         std::size_t length = renderStartSequence(state.renderer, frame, sizeof frame);
-        writeFrame(frame, length);
-        if (starting) screenEntered = 1;
+        writeFrame(frame, length, starting);
         if (probing) state.probeSentMs = nowMs();
     }
     if (state.decoder.replies.deviceAttributes || state.replyWaitOver) return;
@@ -457,9 +457,9 @@ void showPicture(const graphics::Framebuffer& picture) {
         graphics::appendSixel(picture, out);
     }
     appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
-    writeFrame(out.data(), out.size());
-    if (starting) screenEntered = 1;
+    // Marked first: a restore that deletes no image costs nothing.
     if (kitty) kittyImageShown = 1;
+    writeFrame(out.data(), out.size(), starting);
     // The text screen is gone: the next update draws it whole.
     requestFullRedraw(state.renderer);
 }
@@ -477,7 +477,7 @@ int waitPictureKey() {
 }
 
 void finishPicture() {
-    if (kittyImageShown && state.active) writeFrame(kittyDeleteBytes, static_cast<std::size_t>(kittyDeleteLength));
+    if (kittyImageShown && state.active) writeFrame(kittyDeleteBytes, static_cast<std::size_t>(kittyDeleteLength), false);
     kittyImageShown = 0;
     requestFullRedraw(state.renderer);
 }
