@@ -30,26 +30,6 @@ void writeCharAt(int16_t column, int16_t row, char glyph) {
     console::writeText(text);
 }
 
-}  // namespace
-
-int16_t drawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    for (int16_t column = left + 1; column <= right - 1; ++column) {
-        writeCharAt(column, top, horizontalBar);
-        writeCharAt(column, bottom, horizontalBar);
-    }
-    for (int16_t row = top + 1; row <= bottom - 1; ++row) {
-        writeCharAt(left, row, verticalBar);
-        writeCharAt(right, row, verticalBar);
-    }
-    writeCharAt(left, top, topLeft);
-    writeCharAt(right, top, topRight);
-    writeCharAt(left, bottom, bottomLeft);
-    writeCharAt(right, bottom, bottomRight);
-    return 0;
-}
-
-namespace {
-
 // Where a line is typed: from the cursor to two columns short of the
 // region's right edge, so that the cursor after the text stays inside the
 // row and never reaches the frame or the screen's last column.
@@ -73,6 +53,22 @@ void showTextEnd(const EchoField& field, const char* text, int count) {
 }
 
 }  // namespace
+
+int16_t drawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    for (int16_t column = left + 1; column <= right - 1; ++column) {
+        writeCharAt(column, top, horizontalBar);
+        writeCharAt(column, bottom, horizontalBar);
+    }
+    for (int16_t row = top + 1; row <= bottom - 1; ++row) {
+        writeCharAt(left, row, verticalBar);
+        writeCharAt(right, row, verticalBar);
+    }
+    writeCharAt(left, top, topLeft);
+    writeCharAt(right, top, topRight);
+    writeCharAt(left, bottom, bottomLeft);
+    writeCharAt(right, bottom, bottomRight);
+    return 0;
+}
 
 int16_t readLine(WorkingSet& ws) {
     char* buffer = ws.inputBuffer;
