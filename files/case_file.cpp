@@ -82,7 +82,8 @@ ScaledPoint scaledPoint(const WorkingSet& ws, int i) {
 // the rounding of a value too large to have decimals at all.
 bool keptAsWritten(double read, double held, double halfStep) {
     constexpr double relativeRounding = 1e-15;
-    return std::isfinite(held) && std::fabs(read - held) <= halfStep * (1.0 + 1e-9) + std::fabs(held) * relativeRounding;
+    constexpr double stepSlack = 1.0 + 1e-9;  // a decimal half step is no exact double
+    return std::isfinite(held) && std::fabs(read - held) <= halfStep * stepSlack + std::fabs(held) * relativeRounding;
 }
 
 // A value the file cannot hold as a number is written as the 0 that reading
