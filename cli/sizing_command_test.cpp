@@ -213,19 +213,21 @@ TEST_F(SizingCommandTest, BadValuesAreRefusedByName) {
 
 TEST_F(SizingCommandTest, NoDutyPointIsToldAsOnScreen) {
     write("well.dat", wellCase(false));
+    // The same pump in a well whose specific capacity is 0: no drawdown.
+    write("dry.dat", "4 250 0 240 100 210 200 150 300 2 3450 0 80 10");
     struct Case {
         std::vector<const char*> words;
         std::string err;
     };
     const Case cases[] = {
         // 250 ft at shut-off against 80 + 23.1 + 150 ft.
-        {{"--lift", "150"}, "well.dat: Too few stages to pump anything!\n"},
+        {{"well.dat", "--lift", "150"}, "well.dat: Too few stages to pump anything!\n"},
         // 150 ft at 300 GPM against 80 + 23.1 + 15 - 100 ft.
-        {{"--lift", "-100"}, "well.dat: The pump is operating out of its range!\n"},
-        {{"--lift", "0", "--rpm", "0"}, "well.dat: Bad data, can't make sense of it, try reentering!\n"},
+        {{"well.dat", "--lift", "-100"}, "well.dat: The pump is operating out of its range!\n"},
+        {{"dry.dat", "--lift", "0"}, "dry.dat: Bad data, can't make sense of it, try reentering!\n"},
     };
     for (const Case& c : cases) {
-        const Outcome o = run(with({"report", "well.dat"}, c.words));
+        const Outcome o = run(with({"report"}, c.words));
         EXPECT_EQ(o.status, meridun::commandCaseFailed) << c.err;
         EXPECT_EQ(o.err, c.err);
         EXPECT_EQ(o.out, "");

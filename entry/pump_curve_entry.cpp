@@ -12,7 +12,6 @@ constexpr int16_t fewestPoints = 4;
 constexpr int16_t textColumn = 3;
 constexpr int16_t flowColumn = 30;
 constexpr int16_t firstPointRow = 4;
-constexpr int16_t lowestRpm = 1;
 
 void hideCursor() { console::setCursorShape(console::CursorShape::hidden); }
 
@@ -117,7 +116,7 @@ int16_t enterPumpCurve(WorkingSet& ws) {
             ws.rpm = rpm;
             break;
         }
-        refuse(ws, "Motor RPM must be at least 1, reenter!");
+        refuse(ws, rpmBelowLowestMessage);
     }
     hideCursor();
     return 0;

@@ -57,6 +57,38 @@ CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     return CaseReadStatus::read;
 }
 
+int pointsHeld(const PumpCurve& curve) {
+    return curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
+}
+
+struct ScaledPoint {
+    double head;
+    double flow;
+};
+
+// A point at the current stages and speed, which may overflow. Until a curve
+// has been entered whole its own stages and speed may be 0; the point then
+// stands as entered.
+ScaledPoint scaledPoint(const WorkingSet& ws, int i) {
+    const PumpCurve& curve = ws.pumpCurve;
+    const double curveStages = curve.curveStages;
+    const double stages = ws.stages;
+    const double rpm = ws.rpm;
+    const double curveRpm = curve.curveRpm;
+    const bool scalable = curveStages >= 1.0 && curveRpm > 0.0 && std::isfinite(curveRpm);
+    if (!scalable) return {curve.head[i], curve.flow[i]};
+    return {((curve.head[i] * (stages / curveStages)) * (rpm * rpm)) / (curveRpm * curveRpm),
+            (curve.flow[i] * rpm) / curveRpm};
+}
+
+// Read back as written: within half the last decimal the format keeps, and
+// the rounding of a value too large to have decimals at all.
+bool keptAsWritten(double read, double held, double halfStep) {
+    constexpr double relativeRounding = 1e-15;
+    constexpr double stepSlack = 1.0 + 1e-9;  // a decimal half step is no exact double
+    return std::isfinite(held) && std::fabs(read - held) <= halfStep * stepSlack + std::fabs(held) * relativeRounding;
+}
+
 // A value the file cannot hold as a number is written as the 0 that reading
 // it back would give.
 double writable(double value) { return std::isfinite(value) ? value : 0.0; }
@@ -71,9 +103,19 @@ CaseReadStatus readCase(std::FILE* stream, CaseRecord& record) {
     return status;
 }
 
+std::FILE* openCaseFile(const char* path, CaseReadStatus& status) {
+    files::OpenStatus opened;
+    std::FILE* stream = files::openRegularFile(path, opened);
+    status = opened == files::OpenStatus::opened   ? CaseReadStatus::read
+             : opened == files::OpenStatus::notRegular ? CaseReadStatus::readError
+                                                       : CaseReadStatus::cannotOpen;
+    return stream;
+}
+
 CaseReadStatus readCaseFile(const char* path, CaseRecord& record) {
-    std::FILE* stream = std::fopen(path, "rb");
-    if (stream == nullptr) return CaseReadStatus::cannotOpen;
+    CaseReadStatus openStatus;
+    std::FILE* stream = openCaseFile(path, openStatus);
+    if (stream == nullptr) return openStatus;
     const CaseReadStatus status = readCase(stream, record);
     std::fclose(stream);
     return status;
@@ -96,27 +138,14 @@ void takeCase(WorkingSet& ws, const CaseRecord& record) {
 }
 
 std::string formatCase(const WorkingSet& ws) {
-    const PumpCurve& curve = ws.pumpCurve;
-    const double curveStages = curve.curveStages;
-    const double stages = ws.stages;
-    const double rpm = ws.rpm;
-    const double curveRpm = curve.curveRpm;
-    // Until a curve has been entered whole its own stages and speed may be 0;
-    // the points are then written as they stand.
-    const bool scalable = curveStages >= 1.0 && curveRpm > 0.0 && std::isfinite(curveRpm);
-    const int count = curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
-
     std::string out;
-    files::appendDosFormat(out, "%d\n\r", curve.pointCount);
-    for (int i = 0; i < count; ++i) {
-        double head = curve.head[i];
-        double flow = curve.flow[i];
-        if (scalable) {
-            const double scaledHead = ((head * (stages / curveStages)) * (rpm * rpm)) / (curveRpm * curveRpm);
-            const double scaledFlow = (flow * rpm) / curveRpm;
-            if (std::isfinite(scaledHead)) head = scaledHead;
-            if (std::isfinite(scaledFlow)) flow = scaledFlow;
-        }
+    files::appendDosFormat(out, "%d\n\r", ws.pumpCurve.pointCount);
+    for (int i = 0; i < pointsHeld(ws.pumpCurve); ++i) {
+        double head = ws.pumpCurve.head[i];
+        double flow = ws.pumpCurve.flow[i];
+        const ScaledPoint scaled = scaledPoint(ws, i);
+        if (std::isfinite(scaled.head)) head = scaled.head;
+        if (std::isfinite(scaled.flow)) flow = scaled.flow;
         files::appendDosFormat(out, "%7.2f %7.2f\n\r", writable(head), writable(flow));
     }
     files::appendDosFormat(out, "%d\n\r", ws.stages);
@@ -126,6 +155,30 @@ std::string formatCase(const WorkingSet& ws) {
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
     appendEfficiencyBlock(out, ws);
     return out;
+}
+
+bool readsBackAsHeld(const WorkingSet& ws, const std::string& bytes) {
+    constexpr double hundredths = 0.005;
+    constexpr double tenths = 0.05;
+    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    if (stream == nullptr) return false;
+    CaseRecord record;
+    const CaseReadStatus status = readCase(stream, record);
+    std::fclose(stream);
+    if (status != CaseReadStatus::read) return false;
+
+    const PumpCurve& read = record.pumpCurve;
+    if (read.pointCount != ws.pumpCurve.pointCount || read.curveStages != ws.stages) return false;
+    for (int i = 0; i < read.pointCount; ++i) {
+        const ScaledPoint held = scaledPoint(ws, i);
+        if (!keptAsWritten(read.head[i], held.head, hundredths) || !keptAsWritten(read.flow[i], held.flow, hundredths))
+            return false;
+    }
+    const WellData& well = record.wellData;
+    return keptAsWritten(read.curveRpm, ws.rpm, tenths) &&
+           keptAsWritten(well.specificCapacity, ws.wellData.specificCapacity, hundredths) &&
+           keptAsWritten(well.standingWaterLevel, ws.wellData.standingWaterLevel, hundredths) &&
+           keptAsWritten(well.outletPressure, ws.wellData.outletPressure, hundredths);
 }
 
 }  // namespace meridun

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +138,39 @@ TEST_F(CaseFilesTest, AFailedSaveSaysSoWaitsAndLeavesWhatWasThere) {
     EXPECT_STREQ(ws_.caseName, "");  // a name only once the case is there
 }
 
+// Each of these would write a file that retrieve refuses, or takes back as
+// another case; the save refuses it and the old file stays.
+TEST_F(CaseFilesTest, ASaveThatWouldNotReadBackAsTheSameCaseLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        void (*change)(meridun::WorkingSet&);
+    } cases[] = {
+        {"a speed of 0", [](meridun::WorkingSet& ws) { ws.rpm = 0; }},
+        {"a negative speed", [](meridun::WorkingSet& ws) { ws.rpm = -3450; }},
+        {"a speed that prints as 0.0", [](meridun::WorkingSet& ws) { ws.rpm = 0.04; }},
+        {"a value wider than a token", [](meridun::WorkingSet& ws) { ws.wellData.specificCapacity = 1e60; }},
+        {"a value that is no number", [](meridun::WorkingSet& ws) { ws.wellData.outletPressure = std::nan(""); }},
+        {"a head that overflows when scaled", [](meridun::WorkingSet& ws) {
+             ws.pumpCurve.head[1] = 1e308;
+             ws.stages = 8;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("PUMP.DAT", workedExampleBytes);
+        setWorkedExample();
+        c.change(ws_);
+        EXPECT_FALSE(save("PUMP.DAT\r"));
+        EXPECT_EQ(rowText(25), statusText("Bad data, can't make sense of it, try reentering!"));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+        EXPECT_TRUE(cursorHidden());
+        EXPECT_TRUE(save("PUMP.DAT\rx"));
+        EXPECT_EQ(status_, 1);
+        EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    }
+}
+
 TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
     write("PUMP.DAT", workedExampleBytes);
     ws_.pumpCurve.head[0] = 999;
@@ -224,9 +260,11 @@ TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
 
 TEST_F(CaseFilesTest, AFileThatCannotBeReadSaysSo) {
     fs::create_directory("FOLDER");
+    ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
     setWorkedExample();
     const meridun::WorkingSet before = ws_;
-    for (const char* name : {"MISSING.DAT", "FOLDER"}) {
+    // A FIFO with no writer and a device that never ends are refused at once.
+    for (const char* name : {"MISSING.DAT", "FOLDER", "FIFO", "/dev/zero"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(retrieve(std::string(name) + "\r"));
         EXPECT_EQ(rowText(25), statusText("Error reading file..."));
@@ -250,6 +288,22 @@ TEST_F(CaseFilesTest, ANameWithAnAccentIsSavedAsUtf8AndTypedBack) {
     EXPECT_EQ(status_, 0);
     EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
     EXPECT_STREQ(ws_.caseName, "caf\xc3\xa9.dat");
+}
+
+// The pictures of bytes 1 to 31 and 127 are characters of a name: typed,
+// they name the file with them, and the listing shows them to be typed back.
+// A control byte in a name on disk shows as "?".
+TEST_F(CaseFilesTest, AGlyphBelowThirtyTwoIsTypedAsItsCharacter) {
+    setWorkedExample();
+    EXPECT_TRUE(save("\x03\x07.dat\r"));  // ♥• as the keyboard gives them
+    EXPECT_EQ(contents("\xe2\x99\xa5\xe2\x80\xa2.dat"), workedExampleBytes);
+    write("\x01odd", "x");
+    EXPECT_FALSE(retrieve(""));
+    EXPECT_EQ(harness::textAt(3, 4, 38), "           ?odd             ♥•.dat    ");  // sorted by bytes
+    ws_.pumpCurve.head[0] = 1;
+    EXPECT_TRUE(retrieve("\x03\x07.dat\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
 }
 
 }  // namespace

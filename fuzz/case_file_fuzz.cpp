@@ -24,6 +24,16 @@ meridun::CaseReadStatus readBytes(const char* bytes, std::size_t size, meridun::
     return status;
 }
 
+bool allFinite(const meridun::CaseRecord& record) {
+    const meridun::PumpCurve& curve = record.pumpCurve;
+    for (int i = 0; i < curve.pointCount; ++i) {
+        if (!std::isfinite(curve.head[i]) || !std::isfinite(curve.flow[i])) return false;
+    }
+    const meridun::WellData& well = record.wellData;
+    return std::isfinite(well.specificCapacity) && std::isfinite(well.standingWaterLevel) &&
+           std::isfinite(well.outletPressure);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -52,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         check(again.pumpCurve.pointCount == curve.pointCount);
         check(again.pumpCurve.curveStages == curve.curveStages);
         check(again.pumpEfficiency.pointCount == efficiency.pointCount);
+        // What reads back is the case held, unless the file gave a value that
+        // overflowed (1e999), which a save cannot write: only then is it refused.
+        check(meridun::readsBackAsHeld(ws, saved) == allFinite(record));
     } else {
+        check(!meridun::readsBackAsHeld(ws, saved));
         check(status == meridun::CaseReadStatus::tokenTooLong ||
               (status == meridun::CaseReadStatus::rpmNotUsable && curve.curveRpm < 0.05));
     }

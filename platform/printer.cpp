@@ -29,7 +29,7 @@ constexpr long nsPerMs = 1000000;
 
 SignalWatch signalWatch;
 // lp's process group while it runs, for a signal that ends the program.
-pid_t runningGroup = -1;
+volatile sig_atomic_t runningGroup = -1;
 
 int64_t nowMs() {
     timespec now{};
@@ -126,9 +126,6 @@ int spawnSpooler(pid_t& pid, const char* title, const Pipe& input, const Pipe& e
     return status;
 }
 
-void stopRunningSpooler() {
-    if (runningGroup > 0) ::kill(-runningGroup, SIGKILL);
-}
 
 // What the wait for lp saw.
 struct Spooling {
@@ -166,7 +163,7 @@ void superviseSpooler(pid_t pid, const char* bytes, std::size_t count, int64_t d
             {errors.read, POLLIN, 0}, {input.write, POLLOUT, 0}, {signalWatch.descriptor, POLLIN, 0}};
         const int stepMs = leftMs < pollStepMs ? static_cast<int>(leftMs) : pollStepMs;
         if (::poll(watched, 3, stepMs) < 0 && errno != EINTR) return;
-        if (watched[2].revents != 0 && signalWatch.act != nullptr) signalWatch.act(stopRunningSpooler);
+        if (watched[2].revents != 0 && signalWatch.act != nullptr) signalWatch.act();
         if (watched[1].revents & POLLOUT) {
             const ssize_t n = ::write(input.write, bytes + spooling.written, count - spooling.written);
             if (n > 0) spooling.written += static_cast<std::size_t>(n);
@@ -202,6 +199,11 @@ void describeFailure(const Spooling& spooling, SpoolResult& result) {
 
 void setSignalWatch(SignalWatch watch) { signalWatch = watch; }
 
+void stopSpoolerNow() {
+    const pid_t group = runningGroup;
+    if (group > 0) ::kill(-group, SIGKILL);
+}
+
 SpoolResult sendToSpooler(const char* bytes, std::size_t count, const char* title) {
     return sendToSpoolerWithin(bytes, count, title, spoolTimeoutMs);
 }
@@ -236,7 +238,7 @@ SpoolResult sendToSpoolerWithin(const char* bytes, std::size_t count, const char
     superviseSpooler(pid, bytes, count, nowMs() + timeoutMs, input, errors, spooling);
     if (!spooling.exited) {
         // The whole group: a command lp started must not outlive it.
-        stopRunningSpooler();
+        stopSpoolerNow();
         while (::waitpid(pid, &spooling.status, 0) < 0 && errno == EINTR) {
         }
     }

@@ -19,16 +19,19 @@ struct SpoolResult {
     char errorText[errorTextSize] = {};
 };
 
-// Signals go on being acted on while lp is waited for. act handles the
-// signals that came as a key wait would; before a signal ends the program it
-// calls beforeEnding, which stops lp and whatever lp started.
+// Signals go on being acted on while lp is waited for: act handles the
+// signals that came (a resize, a resume) as a key wait would.
 struct SignalWatch {
     int descriptor = -1;  // readable once a signal has come; -1: none watched
-    void (*act)(void (*beforeEnding)()) = nullptr;
+    void (*act)() = nullptr;
 };
 
 // The program's terminal sets it once it is open; tests set their own.
 void setSignalWatch(SignalWatch watch);
+
+// Kills lp and everything it started, if it runs; safe in a signal handler,
+// for a signal that ends the program while lp has the report.
+void stopSpoolerNow();
 
 // Starts lp from PATH without a shell, with the job's title as its only
 // option, writes the bytes to it and waits for it to end. Its output and

@@ -131,18 +131,15 @@ TEST(SpoolerTest, AtTheTimeLimitLpAndEverythingItStartedAreStopped) {
 // and what the terminal would do with what came.
 struct TestSignals {
     int ends[2] = {-1, -1};
-    bool endsProgram = false;
     int acted = 0;
 };
 TestSignals testSignals;
 
-void actOnTestSignals(void (*beforeEnding)()) {
+void actOnTestSignals() {
     char drained[16];
     while (::read(testSignals.ends[0], drained, sizeof drained) > 0) {
     }
     ++testSignals.acted;
-    // The real terminal ends the program here; the test only looks at what lp went through.
-    if (testSignals.endsProgram) beforeEnding();
 }
 
 class SpoolerSignalTest : public ::testing::Test {
@@ -160,18 +157,17 @@ protected:
     static void signalArrives() { ASSERT_EQ(::write(testSignals.ends[1], "x", 1), 1); }
 };
 
+// What the handler of a signal that ends the program does while lp runs.
 TEST_F(SpoolerSignalTest, ASignalThatEndsTheProgramStopsLpAndItsChildAtOnce) {
     FakeCommand lp("lp", std::string(startsAChild) + "wait");
-    testSignals.endsProgram = true;
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        signalArrives();
+        printer::stopSpoolerNow();
     });
     const auto start = std::chrono::steady_clock::now();
     const printer::SpoolResult result = printer::sendToSpooler(report, reportLength, title);
     later.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(testSignals.acted, 1);
     EXPECT_FALSE(result.taken);
     const std::string child = lp.fileText("child");
     ASSERT_FALSE(child.empty());
@@ -180,7 +176,6 @@ TEST_F(SpoolerSignalTest, ASignalThatEndsTheProgramStopsLpAndItsChildAtOnce) {
 
 TEST_F(SpoolerSignalTest, ASignalThatDoesNotEndTheProgramLeavesThePrintingAlone) {
     FakeCommand lp("lp", "sleep 0.3\ncat > \"$FAKE_DIR/input\"");
-    testSignals.endsProgram = false;
     signalArrives();
     const printer::SpoolResult result = printer::sendToSpooler(report, reportLength, title);
     EXPECT_EQ(testSignals.acted, 1);

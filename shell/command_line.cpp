@@ -162,7 +162,9 @@ constexpr OptionSpec optionTable[] = {
     {"--stages", nullptr, whatIfCommands, "N", "calculate for N stages",
      [](const char* v, Options& o) { return o.whatIfs.changeStages = parseStages(v, o.whatIfs.stages); }},
     {"--rpm", nullptr, whatIfCommands, "RPM", "calculate for a motor speed of RPM revolutions a minute",
-     [](const char* v, Options& o) { return o.whatIfs.changeRpm = parseReal(v, o.whatIfs.rpm); }},
+     [](const char* v, Options& o) {
+         return o.whatIfs.changeRpm = parseReal(v, o.whatIfs.rpm) && o.whatIfs.rpm >= lowestRpm;
+     }},
     {"--pressure", nullptr, whatIfCommands, "PSI", "set the outlet pressure (psi)",
      [](const char* v, Options& o) { return o.whatIfs.changePressure = parseReal(v, o.whatIfs.outletPressure); }},
     {"--flow", nullptr, whatIfCommands, "GPM", "set the flow rate (GPM); the outlet pressure follows from it",
@@ -391,7 +393,9 @@ std::string refusalReason(CaseReadStatus status, const CaseRecord& record, int e
     switch (status) {
     case CaseReadStatus::read: break;
     case CaseReadStatus::cannotOpen: return systemReason("cannot open case file", error);
-    case CaseReadStatus::readError: return systemReason("cannot read case file", error);
+    case CaseReadStatus::readError:
+        // No error number: a FIFO, a device, a socket, refused before any read.
+        return error == 0 ? "cannot read case file: not a regular file" : systemReason("cannot read case file", error);
     case CaseReadStatus::noToken: return "improper case file: it holds no values";
     case CaseReadStatus::badPointCount:
         return "improper case file: the first value, the number of points, is not a whole number from 4 to 20";

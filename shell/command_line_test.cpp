@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -167,6 +168,7 @@ TEST_F(CommandLineTest, ArgumentsStatusOutputAndErrors) {
     write("overflow.dat", "4 250 0 240 100 210 200 150 300 2 3450 1e99999999999999999999 80 40");
     write("deep.dat", caseBytes(2, 15.0, 1000.0, 40.0));
     fs::create_directory("folder.dat");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
     const std::string reportUsage =
         "usage: meridun report [OPTION]... CASE...\nTry 'meridun report --help' for more information.\n";
     const std::string graphUsage =
@@ -218,6 +220,8 @@ TEST_F(CommandLineTest, ArgumentsStatusOutputAndErrors) {
         {{"report", "missing.dat", "good.dat"}, commandCaseFailed, "good.dat\n",
          "missing.dat: cannot open case file: No such file or directory\n"},
         {{"report", "folder.dat"}, commandCaseFailed, "", "folder.dat: cannot read case file: Is a directory\n"},
+        // Refused at once, never waited on.
+        {{"report", "fifo", "good.dat"}, commandCaseFailed, "good.dat\n", "fifo: cannot read case file: not a regular file\n"},
         {{"report", "p.dat", "good.dat"}, commandCaseFailed, "good.dat\n",
          "p.dat: improper case file: 3 values where a case of 4 points needs 14\n"},
         {{"report", "empty.dat"}, commandCaseFailed, "", "empty.dat: improper case file: it holds no values\n"},
@@ -232,7 +236,12 @@ TEST_F(CommandLineTest, ArgumentsStatusOutputAndErrors) {
         {{"report", "overflow.dat"}, commandCaseFailed, "", "overflow.dat: " + badData},
         {{"report", "--csv", "overflow.dat"}, commandCaseFailed,
          "overflow.dat,,,,,,,,,,,,,,,,\"Bad data, can't make sense of it, try reentering!\"\n", "overflow.dat: " + badData},
-        {{"report", "--rpm", "0", "good.dat"}, commandCaseFailed, "", "good.dat: " + badData},
+        {{"report", "--rpm", "0", "good.dat"}, commandUsageError, "",
+         "meridun report: bad value '0' for --rpm (RPM)\n" + reportUsage},
+        {{"report", "--rpm", "-3450", "good.dat"}, commandUsageError, "",
+         "meridun report: bad value '-3450' for --rpm (RPM)\n" + reportUsage},
+        {{"report", "--rpm", "0.5", "good.dat"}, commandUsageError, "",
+         "meridun report: bad value '0.5' for --rpm (RPM)\n" + reportUsage},
         {{"report", "deep.dat", "good.dat"}, commandCaseFailed, "good.dat\n", "deep.dat: Too few stages to pump anything!\n"},
         {{"report", "--flow", "301", "good.dat"}, commandCaseFailed, "",
          "good.dat: This flow rate is out of the range of the pump!\n"},

@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     console::setPresenter(terminal::present);
     graphics::setPixelTerminal(terminal::pictureOutput());
     printer::setSignalWatch({terminal::signalDescriptor(), terminal::actOnSignals});
+    terminal::setBeforeEnding(printer::stopSpoolerNow);
     const int status = meridun::runProgram(ws);
+    terminal::setBeforeEnding(nullptr);
     printer::setSignalWatch({});
     graphics::setPixelTerminal(nullptr);
     console::setPresenter(nullptr);

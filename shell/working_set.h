@@ -9,6 +9,11 @@ namespace meridun {
 
 inline constexpr int maxCurvePoints = 20;
 
+// The speed divides every scaling of the curve: no curve and no what-if has
+// a speed below this, and the refusal reads the same wherever one is typed.
+inline constexpr double lowestRpm = 1.0;
+inline constexpr char rpmBelowLowestMessage[] = "Motor RPM must be at least 1, reenter!";
+
 // The curve exactly as the user typed it, for curveStages stages at curveRpm.
 // Every user converts it to the current stages and speed; it is never changed.
 struct PumpCurve {
