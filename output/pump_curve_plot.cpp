@@ -29,12 +29,12 @@ int16_t reportAndWait(const WorkingSet& ws, const char* message) {
 
 }  // namespace
 
-graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     graphics::Canvas canvas;
-    graphics::startCanvas(canvas, pixelWidth, pixelHeight);
-    const int s = canvas.scale;
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette);
     const double X = graphics::largestX(canvas);
     const double Y = graphics::largestY(canvas);
 
@@ -51,7 +51,7 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
     drawAxes(canvas, area);
 
     // Scale labels at the axis ends, placed by their top left corner.
-    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, "%6.1f ft", scales.axisHead);
+    drawFormatted(canvas, {truncatePixel(X / 10 + graphics::scaled(canvas, 5)), truncatePixel(Y / 20)}, "%6.1f ft", scales.axisHead);
     drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, "%7.1f GPM", scales.axisFlow);
 
     graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
@@ -89,14 +89,13 @@ int16_t drawPumpCurve(WorkingSet& ws) {
     if (fitPumpCurve(ws) != fitDone) {
         return reportAndWait(ws, "Error forming pump curve, press a key to continue...");
     }
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    if (!startGraphics(pixelWidth, pixelHeight)) {
+    graphics::PictureFormat format;
+    if (!startGraphics(format)) {
         return reportAndWait(ws, "Graphics are not supported, press a key to continue...");
     }
     // Only the marker and the efficiency curve use the scan.
     scanHydraulicHp(ws);
-    showGraphUntilKey(ws, renderPumpCurve, pixelWidth, pixelHeight);
+    showGraphUntilKey(ws, renderPumpCurve, format);
     return 0;
 }
 

@@ -15,6 +15,7 @@ int16_t drawPumpCurve(WorkingSet& ws);
 
 // The plot as a picture of the given size, without a terminal. Needs the
 // curve fitted and scanned for the current stages and speed.
-graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette = graphics::vgaPalette);
 
 }  // namespace meridun

@@ -20,13 +20,13 @@ constexpr int markerRadius = 5;
 
 }  // namespace
 
-graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     const Results& results = ws.results;
     graphics::Canvas canvas;
-    graphics::startCanvas(canvas, pixelWidth, pixelHeight);
-    const int s = canvas.scale;
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette);
     const double X = graphics::largestX(canvas);
     const double Y = graphics::largestY(canvas);
     const double W = X / 2;
@@ -60,9 +60,9 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     const double operatingHead = figures.operatingHeadFeet;
     graphics::setColor(canvas, colors.messageColor);
     graphics::setTextJustify(canvas, HorizontalJustify::left, VerticalJustify::centre);
-    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(16 * V / 20)}, "H = %8.1f  ft",
+    drawFormatted(canvas, {truncatePixel(W / 10 + graphics::scaled(canvas, 10)), truncatePixel(16 * V / 20)}, "H = %8.1f  ft",
                   operatingHead);
-    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(17 * V / 20)}, "Q = %8.1f GPM",
+    drawFormatted(canvas, {truncatePixel(W / 10 + graphics::scaled(canvas, 10)), truncatePixel(17 * V / 20)}, "Q = %8.1f GPM",
                   results.flowRate);
 
     // The table of results in the lower left quarter.
@@ -143,10 +143,9 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
 }
 
 int16_t drawResultsGraph(const WorkingSet& ws) {
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    if (!startGraphics(pixelWidth, pixelHeight)) return 1;
-    showGraphUntilKey(ws, renderResultsGraph, pixelWidth, pixelHeight);
+    graphics::PictureFormat format;
+    if (!startGraphics(format)) return 1;
+    showGraphUntilKey(ws, renderResultsGraph, format);
     return 0;
 }
 

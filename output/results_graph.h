@@ -14,6 +14,7 @@ namespace meridun {
 int16_t drawResultsGraph(const WorkingSet& ws);
 
 // The graph as a picture of the given size, without a terminal.
-graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette = graphics::vgaPalette);
 
 }  // namespace meridun

@@ -13,6 +13,17 @@ int clampPixels(int pixels) {
 
 }  // namespace
 
+PixelSize pictureSizeFor(PixelSize textArea, std::optional<PixelSize> terminalLimit) {
+    PixelSize size = {clampPixels(textArea.width), clampPixels(textArea.height)};
+    if (terminalLimit && terminalLimit->width > 0 && terminalLimit->width < size.width) {
+        size.width = terminalLimit->width;
+    }
+    if (terminalLimit && terminalLimit->height > 0 && terminalLimit->height < size.height) {
+        size.height = terminalLimit->height;
+    }
+    return size;
+}
+
 PictureGeometry pictureGeometryFor(int columns, int rows, int windowPixelWidth, int windowPixelHeight,
                                    const TerminalReplies& replies) {
     PictureGeometry g;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/console.h"
 
@@ -19,6 +20,10 @@ ColorMode colorModeFor(const char* colorTerm);
 int ansiForeground(int color);  // 30-37, 90-97
 int ansiBackground(int color);  // 40-47
 uint32_t vgaRgb(int color);     // 0xRRGGBB
+
+// Resets the attributes and sets any of the 16 colours as the background,
+// the bright eight included, in the mode's own form.
+void appendBackgroundColor(ColorMode mode, int color, std::string& out);
 
 // Where the screen's top left cell stands in a terminal of that size,
 // counted from 0: centred, so the surround is even on both sides.

@@ -18,7 +18,6 @@
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "files/case_file.h"
-#include "output/graph_screen.h"
 #include "output/pump_curve_plot.h"
 #include "output/result_figures.h"
 #include "output/results_graph.h"
@@ -353,11 +352,11 @@ int runGraph(const Options& options) {
             return commandCaseFailed;
         }
         scanHydraulicHp(ws);
-        picture = drawGraphPicture(ws, renderPumpCurve, options.pictureWidth, options.pictureHeight);
+        picture = renderPumpCurve(ws, options.pictureWidth, options.pictureHeight);
     } else {
         Evaluation e;
         if (!evaluate(path, ws, WhatIfs{}, nullptr, e)) return commandCaseFailed;
-        picture = drawGraphPicture(e.ws, renderResultsGraph, options.pictureWidth, options.pictureHeight);
+        picture = renderResultsGraph(e.ws, options.pictureWidth, options.pictureHeight);
     }
     if (!graphics::writePngFile(options.pictureFile, picture)) {
         reportFailure(options.pictureFile, cannotWriteMessage);

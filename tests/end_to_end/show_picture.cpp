@@ -56,12 +56,11 @@ int main(int argc, char** argv) {
 
     // Drawn again for the new size after a resize or a resume.
     const graphics::PixelTerminal* pixels = terminal::pictureOutput();
-    int width = 0;
-    int height = 0;
+    graphics::PictureFormat format;
     int code = graphics::pictureLost;
-    while (code == graphics::pictureLost && pixels->start(&width, &height)) {
-        pixels->show(knownPicture(width, height));
-        std::fprintf(log, "shown %d %d\n", width, height);
+    while (code == graphics::pictureLost && pixels->start(&format)) {
+        pixels->show(knownPicture(format.pixelWidth, format.pixelHeight));
+        std::fprintf(log, "shown %d %d\n", format.pixelWidth, format.pixelHeight);
         std::fflush(log);
         code = pixels->waitKey();
     }
