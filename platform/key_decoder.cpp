@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/terminal_replies.h"
 
 namespace terminal {
 namespace {
@@ -100,6 +101,10 @@ struct Parameters {
     bool privateMarker = false;
     bool intermediate = false;
 };
+
+std::string_view sequenceText(const KeyDecoder& d) {
+    return {reinterpret_cast<const char*>(d.sequence), d.sequenceLength};
+}
 
 bool isLetter(uint8_t b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 
@@ -205,64 +210,11 @@ Parameters parseParameters(const KeyDecoder& d) {
 // (a cursor position report ends in R, for example).
 bool firstIsDefault(const Parameters& p) { return !p.present[0] || p.values[0] == 1; }
 
-// "CSI ? 62 ; 4 ; 22 c": any number of attributes, one of them 4 for sixel.
-void noteDeviceAttributes(KeyDecoder& d) {
-    d.replies.deviceAttributes = true;
-    int value = 0;
-    bool digits = false;
-    for (std::size_t i = 1; i <= d.sequenceLength; ++i) {
-        const uint8_t b = i < d.sequenceLength ? d.sequence[i] : ';';
-        if (b >= '0' && b <= '9') {
-            if (value < 100000) value = value * 10 + (b - '0');
-            digits = true;
-        } else {
-            if (digits && value == 4) d.replies.sixel = true;
-            value = 0;
-            digits = false;
-        }
-    }
-}
-
-// "CSI 4 ; height ; width t" for the text area, "CSI 6 ; ..." for one cell.
-void noteWindowReport(KeyDecoder& d, const Parameters& p) {
-    if (p.count < 3 || !p.present[1] || !p.present[2] || p.values[1] <= 0 || p.values[2] <= 0) return;
-    if (p.values[0] == 4) {
-        d.replies.windowPixelHeight = p.values[1];
-        d.replies.windowPixelWidth = p.values[2];
-    } else if (p.values[0] == 6) {
-        d.replies.cellPixelHeight = p.values[1];
-        d.replies.cellPixelWidth = p.values[2];
-    }
-}
-
-// "ESC _ G i=31 ; OK ESC \": the kitty graphics protocol answers its query.
-void noteApplicationString(KeyDecoder& d) {
-    if (d.sequenceOverflow || d.sequenceLength == 0 || d.sequence[0] != 'G') return;
-    const std::string_view body(reinterpret_cast<const char*>(d.sequence) + 1, d.sequenceLength - 1);
-    const std::size_t semicolon = body.find(';');
-    if (semicolon == std::string_view::npos || body.substr(semicolon + 1) != "OK") return;
-    const std::string_view keys = body.substr(0, semicolon);
-    const std::string wanted = "i=" + std::to_string(graphicsQueryId);
-    std::size_t start = 0;
-    while (start <= keys.size()) {
-        std::size_t comma = keys.find(',', start);
-        if (comma == std::string_view::npos) comma = keys.size();
-        if (keys.substr(start, comma - start) == wanted) d.replies.kittyGraphics = true;
-        start = comma + 1;
-    }
-}
-
 void dispatchCsi(KeyDecoder& d, uint8_t final) {
+    if (d.sequenceOverflow) return;
+    if (takeSequenceReply(d, sequenceText(d), final)) return;
     Parameters p = parseParameters(d);
-    if (final == 'c' && d.sequenceLength > 0 && d.sequence[0] == '?') {
-        noteDeviceAttributes(d);
-        return;
-    }
-    if (d.sequenceOverflow || p.privateMarker || p.intermediate) return;
-    if (final == 't') {
-        noteWindowReport(d, p);
-        return;
-    }
+    if (p.privateMarker || p.intermediate) return;
     int modifiers = modifiersFrom(p, 1) | (d.altPrefix ? altBit : 0);
     switch (final) {
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
@@ -497,12 +449,17 @@ void processLinuxFunction(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     }
 }
 
+void finishString(KeyDecoder& d) {
+    if (!d.sequenceOverflow) takeStringReply(d, d.introducer, sequenceText(d));
+    finishSequence(d);
+}
+
 void processString(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     d.lastByteMs = nowMs;
     if (b == escapeByte) {
         d.state = DecodeState::stringEscape;
     } else if (b == bellByte && d.introducer == ']') {
-        finishSequence(d);  // OSC may also end with BEL
+        finishString(d);  // OSC may also end with BEL
     } else if (d.stringLength == stringLimitBytes) {
         abandonSequence(d, b, nowMs);
     } else {
@@ -514,8 +471,7 @@ void processString(KeyDecoder& d, uint8_t b, int64_t nowMs) {
 
 void processStringEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     if (b == '\\') {
-        if (d.introducer == '_') noteApplicationString(d);
-        finishSequence(d);
+        finishString(d);
     } else {
         // ESC ends the string and starts whatever follows.
         startEscape(d, nowMs);

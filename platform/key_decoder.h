@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/terminal_traits.h"
+
 namespace terminal {
 
 // A lone Escape is told from the start of a sequence by the silence after it.
@@ -22,21 +24,10 @@ inline constexpr int noTimeout = -1;
 inline constexpr std::size_t stringLimitBytes = 4096;
 
 inline constexpr std::size_t decodedCapacity = 512;
-inline constexpr std::size_t sequenceCapacity = 64;  // room for a long attributes reply
+inline constexpr std::size_t sequenceCapacity = 128;  // room for a long attributes or version reply
 
 // The image number of the kitty graphics query sent at start-up.
 inline constexpr int graphicsQueryId = 31;
-
-// What the terminal said about itself in answer to the start-up queries.
-struct TerminalReplies {
-    bool deviceAttributes = false;  // the primary device attributes came
-    bool sixel = false;             // and they list sixel graphics (4)
-    bool kittyGraphics = false;     // the kitty graphics query was answered OK
-    int windowPixelWidth = 0;       // CSI 4 ; height ; width t
-    int windowPixelHeight = 0;
-    int cellPixelWidth = 0;         // CSI 6 ; height ; width t
-    int cellPixelHeight = 0;
-};
 
 enum class DecodeState : uint8_t {
     ground,
@@ -66,7 +57,10 @@ struct KeyDecoder {
     char32_t utf8CodePoint = 0;
     int utf8Remaining = 0;
     int utf8Length = 0;
-    TerminalReplies replies;
+    OpenQueries open;       // what a reply may still answer
+    TerminalTraits traits;  // what the answers said
+    uint32_t paletteRgb[paletteSize] = {};  // colours answered so far
+    uint16_t paletteLearnt = 0;
     int codes[decodedCapacity] = {};  // ring of decoded codes
     std::size_t codeHead = 0;
     std::size_t codeCount = 0;

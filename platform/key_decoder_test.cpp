@@ -152,44 +152,6 @@ TEST(KeyDecoder, RepliesAndGarbageNeverBecomeKeys) {
     });
 }
 
-TEST(KeyDecoder, RepliesSayWhatTheTerminalCanShow) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool attributes, sixel, kitty;
-    };
-    const Case cases[] = {
-        {"attributes with sixel", "\x1b[?1;2;4c", true, true, false},
-        {"a long attributes list", "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c", true, true, false},
-        {"attributes without sixel", "\x1b[?62;14;44c", true, false, false},
-        {"an empty attribute", "\x1b[?62;c", true, false, false},
-        {"secondary attributes are not the primary", "\x1b[>4;2c", false, false, false},
-        {"kitty graphics", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false, true},
-        {"kitty graphics with more keys", "\x1b_Gi=31,p=2;OK\x1b\\", false, false, true},
-        {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", false, false, false},
-        {"another image's answer", "\x1b_Gi=310;OK\x1b\\", false, false, false},
-        {"a string ended by another escape is no answer", "\x1b_Gi=31;OK\x1b[?4c", true, true, false},
-    };
-    for (const Case& c : cases) {
-        KeyDecoder d;
-        feedText(d, "a" + c.bytes + "b", 0);
-        EXPECT_EQ(drain(d), (std::vector<int>{'a', 'b'})) << c.what;
-        EXPECT_EQ(d.replies.deviceAttributes, c.attributes) << c.what;
-        EXPECT_EQ(d.replies.sixel, c.sixel) << c.what;
-        EXPECT_EQ(d.replies.kittyGraphics, c.kitty) << c.what;
-    }
-}
-
-TEST(KeyDecoder, RepliesGiveThePixelSizes) {
-    KeyDecoder d;
-    feedText(d, "\x1b[4;600;800t\x1b[6;24;10t\x1b[8;25;80t\x1b[4;0;0t", 0);
-    EXPECT_EQ(d.replies.windowPixelWidth, 800);
-    EXPECT_EQ(d.replies.windowPixelHeight, 600);
-    EXPECT_EQ(d.replies.cellPixelWidth, 10);
-    EXPECT_EQ(d.replies.cellPixelHeight, 24);
-    EXPECT_FALSE(terminal::hasCode(d));
-}
-
 TEST(KeyDecoder, SequencesSplitAcrossReads) {
     const std::string sequences[] = {"\x1b[1;5A", "\x1b[24~", "\x1bOP", "\x1b[[B", "\x1b[?1;2;4c", "\x1b[M q%",
                                      "\x1b_Gi=31;OK\x1b\\", "\xe2\x95\x94", "\x1b\x1b[A"};

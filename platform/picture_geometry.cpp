@@ -25,7 +25,7 @@ PixelSize pictureSizeFor(PixelSize textArea, std::optional<PixelSize> terminalLi
 }
 
 PictureGeometry pictureGeometryFor(int columns, int rows, int windowPixelWidth, int windowPixelHeight,
-                                   const TerminalReplies& replies) {
+                                   const TerminalTraits& replies) {
     PictureGeometry g;
     Placement at = placementFor(columns, rows);
     g.column = at.column;

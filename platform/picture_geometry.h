@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/key_decoder.h"
+#include "platform/terminal_traits.h"
 
 namespace terminal {
 
@@ -21,11 +21,6 @@ struct PictureGeometry {
     int row = 0;
 };
 
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-};
-
 // xterm drops a sixel larger than its largest graphic without a word, and
 // by default that is 1000 x 1000: the size to keep within where a sixel
 // terminal does not say its own.
@@ -39,6 +34,6 @@ PixelSize pictureSizeFor(PixelSize textArea, std::optional<PixelSize> terminalLi
 // The window-size pixel fields first (0 where the terminal fills none in),
 // then the replies for a cell's size, then for the text area's.
 PictureGeometry pictureGeometryFor(int terminalColumns, int terminalRows, int windowPixelWidth,
-                                   int windowPixelHeight, const TerminalReplies& replies);
+                                   int windowPixelHeight, const TerminalTraits& replies);
 
 }  // namespace terminal

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/terminal_traits.h"
 
 namespace terminal {
 
@@ -20,6 +22,12 @@ ColorMode colorModeFor(const char* colorTerm);
 int ansiForeground(int color);  // 30-37, 90-97
 int ansiBackground(int color);  // 40-47
 uint32_t vgaRgb(int color);     // 0xRRGGBB
+
+// The colours the text screen shows for each colour number: the standard
+// ones where colours go as 24-bit values, else the terminal's own palette
+// (in its ANSI order) where it told it.
+graphics::Palette textScreenPalette(ColorMode mode,
+                                    const std::optional<std::array<uint32_t, paletteSize>>& ansiPalette);
 
 // Resets the attributes and sets any of the 16 colours as the background,
 // the bright eight included, in the mode's own form.
@@ -46,7 +54,7 @@ struct Renderer {
     bool fullRedrawPending = true;
     bool startSequencePending = false;
     bool probePending = false;
-    bool probeKitty = false;
+    OpenQueries probe;  // the questions of the probe, pending or sent
     // What the terminal is known to be set to.
     int cursorColumn = unknownPosition;  // terminal positions, from 0
     int cursorRow = unknownPosition;
@@ -74,9 +82,14 @@ void requestFullRedraw(Renderer& renderer);
 // terminal gets them in the same write as the screen.
 void requestStartSequence(Renderer& renderer);
 
-// The next write also asks what the terminal can show in pixels: the kitty
-// graphics query (where asked for), the pixel sizes, and the primary device
-// attributes last, whose reply ends the answers.
+// What the probe asks: the kitty graphics query (where asked for), the
+// pixel sizes, the largest sixel picture, the 16 palette colours, the
+// terminal's name and version, the secondary device attributes, and the
+// primary device attributes last, whose reply ends the answers.
+OpenQueries graphicsProbe(bool withKittyQuery);
+
+// The next write also sends the probe's questions; the caller tells the key
+// decoder to expect their replies (Renderer::probe) once they are sent.
 void requestGraphicsProbe(Renderer& renderer, bool withKittyQuery);
 
 // Writes what is pending of the two above into out, for a write that shows

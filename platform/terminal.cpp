@@ -20,6 +20,7 @@
 #include "platform/picture_geometry.h"
 #include "platform/renderer.h"
 #include "platform/sixel.h"
+#include "platform/terminal_replies.h"
 
 namespace terminal {
 namespace {
@@ -282,6 +283,12 @@ void waitForInput(int limitMs) {
     advanceTime(state.decoder, now);
 }
 
+// From here on the decoder takes the probe's replies for answers.
+void noteProbeSent() {
+    state.probeSentMs = nowMs();
+    expectReplies(state.decoder, state.renderer.probe);
+}
+
 }  // namespace
 
 OpenStatus open() {
@@ -330,7 +337,7 @@ void present() {
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
     if (length > 0) writeAll(frame, length);
     if (starting) screenEntered = 1;
-    if (probing) state.probeSentMs = nowMs();
+    if (probing) noteProbeSent();
     screen.pendingBells = 0;
 }
 
@@ -354,32 +361,29 @@ void awaitReplies() {
         std::size_t length = renderStartSequence(state.renderer, frame, sizeof frame);
         writeAll(frame, length);
         if (starting) screenEntered = 1;
-        if (probing) state.probeSentMs = nowMs();
+        if (probing) noteProbeSent();
     }
-    if (state.decoder.replies.deviceAttributes || state.replyWaitOver) return;
+    if (state.decoder.traits.deviceAttributes || state.replyWaitOver) return;
     const int64_t deadline = nowMs() + replyWaitMs;
-    for (int64_t now = nowMs(); now < deadline && !state.decoder.replies.deviceAttributes; now = nowMs()) {
+    for (int64_t now = nowMs(); now < deadline && !state.decoder.traits.deviceAttributes; now = nowMs()) {
         waitForInput(static_cast<int>(deadline - now));
     }
-    if (!state.decoder.replies.deviceAttributes) state.replyWaitOver = true;
+    if (!state.decoder.traits.deviceAttributes) state.replyWaitOver = true;
 }
 
 // The terminal's largest picture: only sixel terminals are known to drop a
 // larger one.
-std::optional<PixelSize> pictureLimit(TerminalState::PictureKind kind) {
-    if (kind == TerminalState::PictureKind::sixel) return unansweredSixelLimit;
-    return std::nullopt;
+std::optional<PixelSize> pictureLimit(TerminalState::PictureKind kind, const TerminalTraits& traits) {
+    if (kind != TerminalState::PictureKind::sixel) return std::nullopt;
+    return traits.sixelMaxSize ? traits.sixelMaxSize : unansweredSixelLimit;
 }
-
-// The colours the text screen really shows.
-graphics::Palette textScreenPalette() { return graphics::vgaPalette; }
 
 bool startPictures(graphics::PictureFormat* format) {
     if (!state.opened) return false;
     handleSignals();
     if (!state.active) return false;
     awaitReplies();
-    const TerminalReplies& replies = state.decoder.replies;
+    const TerminalTraits& replies = state.decoder.traits;
     // The kitty protocol where both are spoken: it never scrolls and it
     // sends the picture compressed.
     state.pictureKind = replies.kittyGraphics ? TerminalState::PictureKind::kitty
@@ -391,13 +395,13 @@ bool startPictures(graphics::PictureFormat* format) {
     state.pictureGeometry = pictureGeometryFor(state.renderer.terminalColumns, state.renderer.terminalRows,
                                                size.ws_xpixel, size.ws_ypixel, replies);
     const PixelSize picture = pictureSizeFor(
-        {state.pictureGeometry.pixelWidth, state.pictureGeometry.pixelHeight}, pictureLimit(state.pictureKind));
+        {state.pictureGeometry.pixelWidth, state.pictureGeometry.pixelHeight}, pictureLimit(state.pictureKind, replies));
     state.pictureGeometry.pixelWidth = picture.width;
     state.pictureGeometry.pixelHeight = picture.height;
     state.pictureLost = false;
     format->pixelWidth = picture.width;
     format->pixelHeight = picture.height;
-    format->palette = textScreenPalette();
+    format->palette = textScreenPalette(state.renderer.colorMode, replies.palette);
     return true;
 }
 
@@ -458,5 +462,7 @@ const graphics::PixelTerminal realPictures = {startPictures, showPicture, waitPi
 }  // namespace
 
 const graphics::PixelTerminal* pictureOutput() { return &realPictures; }
+
+const TerminalTraits& terminalTraits() { return state.decoder.traits; }
 
 }  // namespace terminal
