@@ -15,6 +15,8 @@ TEST(PictureGeometry, SizeFromTheBestSourceAndNeverDownToTheLastRow) {
     TerminalTraits cells;
     cells.cellPixelWidth = 9;
     cells.cellPixelHeight = 18;
+    TerminalTraits huge;
+    huge.cellPixelWidth = huge.cellPixelHeight = 2147483647;
     TerminalTraits window;
     window.windowPixelWidth = 1000;
     window.windowPixelHeight = 600;
@@ -32,6 +34,7 @@ TEST(PictureGeometry, SizeFromTheBestSourceAndNeverDownToTheLastRow) {
         {"text area reply", 100, 40, 0, 0, window, 800, 375, 10, 7},
         {"a terminal too small for the screen", 60, 20, 600, 400, none, 600, 380, 0, 0},
         {"absurd pixel fields are capped", 80, 30, 80 * 1000, 30 * 1000, none, 4096, 4096, 0, 2},
+        {"a cell size no product of it can hold is capped", 80, 25, 0, 0, huge, 4096, 4096, 0, 0},
     };
     for (const Case& c : cases) {
         terminal::PictureGeometry g = terminal::pictureGeometryFor(c.columns, c.rows, c.ioctlWidth, c.ioctlHeight, c.replies);
