@@ -49,8 +49,10 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_graph_bench
 	./$(BUILD_DIR)/bench/meridun_calculation_bench
 	bench/report_throughput.sh $(BUILD_DIR)/meridun
-	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30
-	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30
+	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 640x480
+	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 640x480
+	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 1280x960
+	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 1280x960
 	./$(BUILD_DIR)/bench/meridun_picture_bench
 
 clean:

@@ -346,6 +346,7 @@ TEST_F(ResultsGraphScreen, WithoutPixelsReturnsOneAndTouchesNothing) {
 
 TEST_F(ResultsGraphScreen, ShowsThePictureUntilOneKeyThenSetsUpTheTextScreen) {
     harness::FakePixelTerminal pixels;
+    pixels.state.palette[1] = 0x0000EE;  // the terminal's own blue
     console::writeText("the menu as it was");
     console_.keys.extended(harness::pc::pageDown);
     int16_t status = -1;
@@ -356,6 +357,7 @@ TEST_F(ResultsGraphScreen, ShowsThePictureUntilOneKeyThenSetsUpTheTextScreen) {
     EXPECT_FALSE(console_.keys.empty());
     EXPECT_EQ(pixels.state.finishes, 1);
     EXPECT_EQ(pixels.state.lastPicture.pixels, renderResultsGraph(ws_, 640, 480).pixels);
+    EXPECT_EQ(pixels.state.lastPicture.palette, pixels.state.palette) << "drawn in the terminal's colours";
 
     const std::string bar(78, ' ');
     std::string frame = "╔";

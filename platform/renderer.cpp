@@ -28,7 +28,9 @@ constexpr char syncBegin[] = "\x1b[?2026h";
 constexpr char kittyQueryKeys[] = ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr char windowPixelsQuery[] = "\x1b[14t";
 constexpr char cellPixelsQuery[] = "\x1b[16t";
-constexpr char sixelGeometryQuery[] = "\x1b[?2;1S";
+// xterm leaves the read of the sixel geometry unanswered without its third
+// parameter, though a read ignores it.
+constexpr char sixelGeometryQuery[] = "\x1b[?2;1;0S";
 constexpr char versionQuery[] = "\x1b[>0q";
 constexpr char secondaryAttributesQuery[] = "\x1b[>c";
 constexpr char primaryAttributesQuery[] = "\x1b[c";

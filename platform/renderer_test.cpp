@@ -297,7 +297,7 @@ TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
     std::string palette;
     for (int i = 0; i < 16; ++i) palette += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
     const std::string sizesThenAttributes =
-        "\x1b[14t\x1b[16t\x1b[?2;1S" + palette + "\x1b[>0q\x1b[>c\x1b[c";
+        "\x1b[14t\x1b[16t\x1b[?2;1;0S" + palette + "\x1b[>0q\x1b[>c\x1b[c";
     for (bool kitty : {true, false}) {
         terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
         terminal::requestStartSequence(renderer);

@@ -15,8 +15,9 @@ for tool in Xvfb import xdotool; do
   command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit $skip; }; fail "$tool is missing"; exit 1; }
 done
 
-screen_width=1024
-Xvfb -displayfd 3 -screen 0 ${screen_width}x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+screen_width=${screen_width:-1024}
+screen_height=${screen_height:-768}
+Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "SKIP: Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"; exit $skip; }
