@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/fonts.h"
