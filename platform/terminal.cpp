@@ -372,10 +372,11 @@ void awaitReplies() {
 }
 
 // The terminal's largest picture: only sixel terminals are known to drop a
-// larger one.
+// larger one, and an answer without a size is no answer.
 std::optional<PixelSize> pictureLimit(TerminalState::PictureKind kind, const TerminalTraits& traits) {
     if (kind != TerminalState::PictureKind::sixel) return std::nullopt;
-    return traits.sixelMaxSize ? traits.sixelMaxSize : unansweredSixelLimit;
+    const std::optional<PixelSize>& said = traits.sixelMaxSize;
+    return said && said->width > 0 && said->height > 0 ? *said : unansweredSixelLimit;
 }
 
 bool startPictures(graphics::PictureFormat* format) {

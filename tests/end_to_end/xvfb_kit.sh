@@ -1,7 +1,8 @@
 # What the tests in real terminals share: a virtual X display of their own,
 # photographs of it, colours, keys typed into the window under the pointer,
 # and a terminal with a shell in it. A script sets `work` (a temporary
-# directory of its own) and sources this file, which exits with 77 where the
+# directory of its own), and screen_width and screen_height for a display
+# other than 1024 x 768, and sources this file, which exits with 77 where the
 # X server cannot start.
 skip=77
 pids=()
