@@ -10,10 +10,13 @@
 
 namespace terminal {
 
-// A lone Escape is told from the start of a sequence by the silence after it.
-inline constexpr int escapeTimeoutMs = 50;
+// A lone Escape is told from the start of a sequence by the silence after
+// it: long enough for a slow link to bring the rest, as editors wait.
+inline constexpr int escapeTimeoutMs = 100;
 // Once a sequence is clearly under way, a slow link may still split it; wait
-// longer before giving up on its end, so its tail never turns into keys.
+// longer before giving up on its end. Whatever of a key's sequence still
+// comes within as long again after that, or after a lone Escape, is dropped
+// as its tail, so it never turns into keys.
 inline constexpr int sequenceTimeoutMs = 500;
 
 inline constexpr int noTimeout = -1;
@@ -39,6 +42,8 @@ enum class DecodeState : uint8_t {
     stringEscape, // ESC inside a string: ST if a backslash follows
     mouseReport,  // ESC [ M: three bytes of a mouse report follow
     utf8,
+    lateEscape,   // a lone Escape was settled by the silence just now
+    lateTail,     // the rest of a sequence given up on, dropped
 };
 
 struct KeyDecoder {
