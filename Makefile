@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 # Each name has fuzz/<name>_fuzz.cpp and a seed corpus in fuzz/corpus/<name>/.
-FUZZ_TARGETS ?= case_file settings_file key_decoder renderer pictures
+FUZZ_TARGETS ?= case_file settings_file key_decoder renderer pictures picture_size
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: build run test sanitize soak fuzz bench clean
@@ -58,8 +58,10 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_graph_bench
 	./$(BUILD_DIR)/bench/meridun_calculation_bench
 	bench/report_throughput.sh $(BUILD_DIR)/meridun
-	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30
-	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30
+	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 640x480
+	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 640x480
+	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 1280x960
+	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 1280x960
 	./$(BUILD_DIR)/bench/meridun_picture_bench
 
 clean:

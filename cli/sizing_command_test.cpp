@@ -285,7 +285,7 @@ TEST_F(SizingCommandTest, MetricGraphsNameTheirUnitsAndConvertTheirFigures) {
     meridun::SizingOptions options;
     EXPECT_EQ(meridun::resultsGraphIn(options), &meridun::renderResultsGraphForFile);
     options.units = meridun::UnitSystem::si;
-    const graphics::Framebuffer picture = meridun::resultsGraphIn(options)(ws, 640, 480);
+    const graphics::Framebuffer picture = meridun::resultsGraphIn(options)(ws, 640, 480, graphics::vgaPalette);
     using meridun::test::background;
     using meridun::test::centredTextAt;
     using meridun::test::foreground;

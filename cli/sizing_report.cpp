@@ -257,12 +257,14 @@ GraphUnits metricGraphUnits() {
     return units;
 }
 
-graphics::Framebuffer metricResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return renderResultsGraphIn(ws, metricGraphUnits(), pixelWidth, pixelHeight);
+graphics::Framebuffer metricResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette) {
+    return renderResultsGraphIn(ws, metricGraphUnits(), pixelWidth, pixelHeight, palette);
 }
 
-graphics::Framebuffer metricPumpCurvePlot(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return renderPumpCurveIn(ws, metricGraphUnits(), pixelWidth, pixelHeight);
+graphics::Framebuffer metricPumpCurvePlot(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette) {
+    return renderPumpCurveIn(ws, metricGraphUnits(), pixelWidth, pixelHeight, palette);
 }
 
 }  // namespace

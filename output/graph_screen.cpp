@@ -1,46 +1,33 @@
 #include "output/graph_screen.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "platform/canvas.h"
 #include "platform/console.h"
-#include "platform/pixel_terminal.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {
 
-graphics::Framebuffer drawGraphPicture(const WorkingSet& ws, RenderGraph render, int pixelWidth, int pixelHeight) {
-    constexpr int largestSide = 8192;
-    if (pixelWidth <= 0 || pixelHeight <= 0 ||
-        (pixelWidth >= graphics::designWidth && pixelHeight >= graphics::designHeight)) {
-        return render(ws, pixelWidth, pixelHeight);
-    }
-    // Enlarged with its own shape until both sides reach the design size.
-    const double factor = std::max(static_cast<double>(graphics::designWidth) / pixelWidth,
-                                   static_cast<double>(graphics::designHeight) / pixelHeight);
-    const double width = std::ceil(pixelWidth * factor);
-    const double height = std::ceil(pixelHeight * factor);
-    if (width > largestSide || height > largestSide) return render(ws, pixelWidth, pixelHeight);
-    return graphics::reducePicture(render(ws, static_cast<int>(width), static_cast<int>(height)), pixelWidth,
-                                   pixelHeight);
+namespace {
+
+graphics::Framebuffer draw(const WorkingSet& ws, RenderGraph render, const graphics::PictureFormat& format) {
+    return render(ws, format.pixelWidth, format.pixelHeight, format.palette);
 }
 
-bool startGraphics(int& pixelWidth, int& pixelHeight) {
+}  // namespace
+
+bool startGraphics(graphics::PictureFormat& format) {
     const graphics::PixelTerminal* terminal = graphics::pixelTerminal();
-    return terminal != nullptr && terminal->start(&pixelWidth, &pixelHeight);
+    return terminal != nullptr && terminal->start(&format);
 }
 
-void showGraphUntilKey(const WorkingSet& ws, RenderGraph render, int pixelWidth, int pixelHeight) {
+void showGraphUntilKey(const WorkingSet& ws, RenderGraph render, graphics::PictureFormat format) {
     const graphics::PixelTerminal* terminal = graphics::pixelTerminal();
-    terminal->show(drawGraphPicture(ws, render, pixelWidth, pixelHeight));
+    terminal->show(draw(ws, render, format));
     // The key itself is of no interest; a lost picture is drawn again for
     // the size the terminal has now, and one that cannot come back ends the
     // graph as a key would.
     int code;
     while ((code = terminal->waitKey()) == graphics::pictureLost) {
-        if (!terminal->start(&pixelWidth, &pixelHeight)) break;
-        terminal->show(drawGraphPicture(ws, render, pixelWidth, pixelHeight));
+        if (!terminal->start(&format)) break;
+        terminal->show(draw(ws, render, format));
     }
     // An extended key ends the graph whole, its second code with it.
     if (code == console::extendedKeyCode) terminal->waitKey();

@@ -8,7 +8,7 @@
 
 #include "engine/operating_point.h"
 #include "engine/sample_curves.h"
-#include "platform/font8x8.h"
+#include "platform/fonts.h"
 #include "platform/framebuffer.h"
 
 namespace meridun::test {
@@ -28,22 +28,29 @@ inline int pixelAt(const graphics::Framebuffer& picture, int x, int y) {
     return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
 }
 
+// How a text is drawn: its font, each pixel of it this many pixels big.
+struct TextLook {
+    const graphics::Font* font = &graphics::font8x8;
+    int factor = 1;
+};
+
 // Every lit pixel of the text's glyphs, with its top left corner at
 // (left, top), is in the colour; with under given, every other pixel of
 // the text's cells is in that colour.
 inline ::testing::AssertionResult textAt(const graphics::Framebuffer& picture, const std::string& text, int left,
-                                         int top, int color, int under = -1) {
+                                         int top, int color, int under = -1, TextLook look = {}) {
+    const graphics::Font& font = *look.font;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const graphics::Glyph& glyph = graphics::glyphOf(static_cast<uint8_t>(text[i]));
-        for (int row = 0; row < graphics::glyphPixels; ++row) {
-            for (int column = 0; column < graphics::glyphPixels; ++column) {
-                const bool lit = (glyph.rows[row] & (0x80 >> column)) != 0;
-                const int x = left + static_cast<int>(i) * graphics::glyphPixels + column;
-                const int y = top + row;
-                const int pixel = pixelAt(picture, x, y);
+        for (int y = 0; y < font.height * look.factor; ++y) {
+            for (int x = 0; x < font.width * look.factor; ++x) {
+                const bool lit =
+                    graphics::glyphPixel(font, static_cast<uint8_t>(text[i]), x / look.factor, y / look.factor);
+                const int px = left + static_cast<int>(i) * font.width * look.factor + x;
+                const int py = top + y;
+                const int pixel = pixelAt(picture, px, py);
                 if (lit ? pixel != color : (under >= 0 && pixel != under)) {
                     return ::testing::AssertionFailure() << "\"" << text << "\" at " << left << "," << top
-                                                         << ": pixel " << x << "," << y << " is " << pixel;
+                                                         << ": pixel " << px << "," << py << " is " << pixel;
                 }
             }
         }
@@ -51,11 +58,11 @@ inline ::testing::AssertionResult textAt(const graphics::Framebuffer& picture, c
     return ::testing::AssertionSuccess();
 }
 
-// The same for a text centred both ways on a point, at scale 1.
+// The same for a text centred both ways on a point.
 inline ::testing::AssertionResult centredTextAt(const graphics::Framebuffer& picture, const std::string& text,
-                                                int x, int y, int color, int under = -1) {
-    const int width = static_cast<int>(text.size()) * graphics::glyphPixels;
-    return textAt(picture, text, x - width / 2, y - graphics::glyphPixels / 2, color, under);
+                                                int x, int y, int color, int under = -1, TextLook look = {}) {
+    const int width = static_cast<int>(text.size()) * look.font->width * look.factor;
+    return textAt(picture, text, x - width / 2, y - look.font->height * look.factor / 2, color, under, look);
 }
 
 // How many pixels of a colour the rectangle holds, both corners included.

@@ -33,12 +33,11 @@ namespace {
 
 // The picture as on screen, or without the key prompt for a file.
 graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units, int pixelWidth, int pixelHeight,
-                                  bool keyPrompt) {
+                                  const graphics::Palette& palette, bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     graphics::Canvas canvas;
-    graphics::startCanvas(canvas, pixelWidth, pixelHeight);
-    const int s = canvas.scale;
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette);
     const double X = graphics::largestX(canvas);
     const double Y = graphics::largestY(canvas);
 
@@ -55,7 +54,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     drawAxes(canvas, area);
 
     // Scale labels at the axis ends, placed by their top left corner.
-    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, units.axisHead,
+    drawFormatted(canvas, {truncatePixel(X / 10 + graphics::scaled(canvas, 5)), truncatePixel(Y / 20)}, units.axisHead,
                   scales.axisHead * units.perFoot);
     drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, units.axisFlow,
                   scales.axisFlow * units.perGpm);
@@ -94,17 +93,19 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
 
 }  // namespace
 
-graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, true);
+graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, palette, true);
 }
 
-graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, false);
+graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                          const graphics::Palette& palette) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, palette, false);
 }
 
 graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
-                                    int pixelHeight) {
-    return drawPicture(ws, units, pixelWidth, pixelHeight, false);
+                                    int pixelHeight, const graphics::Palette& palette) {
+    return drawPicture(ws, units, pixelWidth, pixelHeight, palette, false);
 }
 
 int16_t drawPumpCurve(WorkingSet& ws) {
@@ -112,14 +113,13 @@ int16_t drawPumpCurve(WorkingSet& ws) {
     if (fitPumpCurve(ws) != fitDone) {
         return reportAndWait(ws, "Error forming pump curve, press a key to continue...");
     }
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    if (!startGraphics(pixelWidth, pixelHeight)) {
+    graphics::PictureFormat format;
+    if (!startGraphics(format)) {
         return reportAndWait(ws, "Graphics are not supported, press a key to continue...");
     }
     // Only the marker and the efficiency curve use the scan.
     scanHydraulicHp(ws);
-    showGraphUntilKey(ws, renderPumpCurve, pixelWidth, pixelHeight);
+    showGraphUntilKey(ws, renderPumpCurve, format);
     return 0;
 }
 

@@ -24,13 +24,12 @@ namespace {
 
 // The picture as on screen, or without the key prompt for a file.
 graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units, int pixelWidth, int pixelHeight,
-                                  bool keyPrompt) {
+                                  const graphics::Palette& palette, bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     const Results& results = ws.results;
     graphics::Canvas canvas;
-    graphics::startCanvas(canvas, pixelWidth, pixelHeight);
-    const int s = canvas.scale;
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette);
     const double X = graphics::largestX(canvas);
     const double Y = graphics::largestY(canvas);
     const double W = X / 2;
@@ -64,9 +63,9 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     const double operatingHead = figures.operatingHeadFeet;
     graphics::setColor(canvas, colors.messageColor);
     graphics::setTextJustify(canvas, HorizontalJustify::left, VerticalJustify::centre);
-    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(16 * V / 20)}, units.headAtDuty,
+    drawFormatted(canvas, {truncatePixel(W / 10 + graphics::scaled(canvas, 10)), truncatePixel(16 * V / 20)}, units.headAtDuty,
                   operatingHead * units.perFoot);
-    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(17 * V / 20)}, units.flowAtDuty,
+    drawFormatted(canvas, {truncatePixel(W / 10 + graphics::scaled(canvas, 10)), truncatePixel(17 * V / 20)}, units.flowAtDuty,
                   results.flowRate * units.perGpm);
 
     // The table of results in the lower left quarter.
@@ -157,24 +156,25 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
 
 }  // namespace
 
-graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, true);
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, palette, true);
 }
 
-graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
-    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, false);
+graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                          const graphics::Palette& palette) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, palette, false);
 }
 
 graphics::Framebuffer renderResultsGraphIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
-                                    int pixelHeight) {
-    return drawPicture(ws, units, pixelWidth, pixelHeight, false);
+                                    int pixelHeight, const graphics::Palette& palette) {
+    return drawPicture(ws, units, pixelWidth, pixelHeight, palette, false);
 }
 
 int16_t drawResultsGraph(const WorkingSet& ws) {
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    if (!startGraphics(pixelWidth, pixelHeight)) return 1;
-    showGraphUntilKey(ws, renderResultsGraph, pixelWidth, pixelHeight);
+    graphics::PictureFormat format;
+    if (!startGraphics(format)) return 1;
+    showGraphUntilKey(ws, renderResultsGraph, format);
     return 0;
 }
 

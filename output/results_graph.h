@@ -15,12 +15,14 @@ namespace meridun {
 int16_t drawResultsGraph(const WorkingSet& ws);
 
 // The graph as a picture of the given size, without a terminal.
-graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                   const graphics::Palette& palette = graphics::vgaPalette);
 
 // The same for a file, which is no screen: without "Press any key to continue...".
-graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight,
+                                          const graphics::Palette& palette = graphics::vgaPalette);
 // For a file too, the graph with its figures in the given units; the curves are the same.
 graphics::Framebuffer renderResultsGraphIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
-                                           int pixelHeight);
+                                    int pixelHeight, const graphics::Palette& palette = graphics::vgaPalette);
 
 }  // namespace meridun

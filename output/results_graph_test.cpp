@@ -266,27 +266,57 @@ TEST(ResultsGraph, At1280x960EverythingFixedIsTwiceAsBig) {
     EXPECT_EQ(pixelAt(picture, 643, 200), background);
 }
 
-// Drawn as it stands at 480 x 312 (xterm's 6 x 13 cells), the table of
-// results runs past its quarter into the right half; drawn at the design size
-// and reduced, it keeps to its quarter.
-TEST(ResultsGraph, ASmallPictureKeepsTheTableInItsQuarter) {
-    const WorkingSet ws = workedCase();
-    auto tableSpillsOver = [](const graphics::Framebuffer& picture) {
-        const int W = (picture.width - 1) / 2;
-        for (int y = picture.height / 2 + 4; y < picture.height - 4; ++y)
-            for (int x = W + 3; x < W + 12; ++x)
-                if (pixelAt(picture, x, y) == foreground) return true;
-        return false;
-    };
-    EXPECT_TRUE(tableSpillsOver(renderResultsGraph(ws, 480, 312)));
-    const graphics::Framebuffer small = drawGraphPicture(ws, renderResultsGraph, 480, 312);
-    ASSERT_EQ(small.width, 480);
-    ASSERT_EQ(small.height, 312);
-    EXPECT_FALSE(tableSpillsOver(small));
-    EXPECT_EQ(pixelAt(small, 100, 80), graphColor);
-    EXPECT_EQ(pixelAt(small, 0, 0), outline);
-    // At the design size and above, the picture is drawn as it stands.
-    EXPECT_EQ(drawGraphPicture(ws, renderResultsGraph, 640, 350).pixels, renderResultsGraph(ws, 640, 350).pixels);
+// xterm's 6 x 13 cells give 480 x 312: the 8 x 8 text would run past its
+// quarter, so the picture is drawn at its own size in the 6 x 8 font, every
+// glyph whole where the layout puts it.
+TEST(ResultsGraph, ANarrowPictureTakesTheNarrowFontAtItsOwnSize) {
+    const graphics::Framebuffer picture = renderResultsGraph(workedCase(), 480, 312);
+    const TextLook narrow = {&graphics::font6x8, 1};
+    // X = 479, Y = 311: the table centred at x = 119, the right half at 359.
+    EXPECT_TRUE(centredTextAt(picture, "TABLE OF RESULTS", 119, 171, messageColor, background, narrow));
+    EXPECT_TRUE(centredTextAt(picture, "Specific Capacity    =   15.0 GPM/ft", 119, 233, foreground, background, narrow));
+    EXPECT_TRUE(centredTextAt(picture, "Outlet Pressure      =    40.00  psi", 119, 248, foreground, background, narrow));
+    EXPECT_TRUE(centredTextAt(picture, "Flow Rate            =    242.8  GPM", 119, 264, foreground, background, narrow));
+    // Points 7.8 pixels apart: the next one's top row meets this one's
+    // bottom row, where no figure has a pixel.
+    EXPECT_TRUE(centredTextAt(picture, "H 1 =  250.00, Q 1 =      0.0", 359, 31, foreground, -1, narrow));
+    EXPECT_TRUE(centredTextAt(picture, "Coefficient #3        = -5.0000e-04", 359, 256, foreground, background, narrow));
+    EXPECT_TRUE(centredTextAt(picture, "Pump and efficiency curves", 119, 7, outline, graphColor, narrow));
+    // The lines at their places for this size, one pixel wide.
+    EXPECT_EQ(pixelAt(picture, 23, 100), outline) << "head axis at W / 10";
+    EXPECT_EQ(pixelAt(picture, 24, 100), graphColor);
+    EXPECT_EQ(pixelAt(picture, 100, 139), outline) << "flow axis at 9 V / 10";
+    EXPECT_EQ(pixelAt(picture, 100, 140), graphColor);
+    EXPECT_EQ(pixelAt(picture, 239, 100), outline) << "divider";
+    EXPECT_EQ(pixelAt(picture, 242, 100), background);
+}
+
+// 1000 x 648, the largest picture that xterm with 13 x 27 cells shows: half
+// as big again, the text in the 12 x 12 font.
+TEST(ResultsGraph, AtOneAndAHalfTimesTheDesignSizeTheTwelvePixelFontIsUsed) {
+    const graphics::Framebuffer picture = renderResultsGraph(workedCase(), 1000, 648);
+    const TextLook large = {&graphics::font12x12, 1};
+    // X = 999, Y = 647, W = 499.5, V = 323.5.
+    EXPECT_TRUE(centredTextAt(picture, "Specific Capacity    =   15.0 GPM/ft", 249, 485, foreground, background, large));
+    EXPECT_TRUE(centredTextAt(picture, "Coefficient #4        = -1.6667e-06", 749, 566, foreground, background, large));
+    EXPECT_TRUE(textAt(picture, "Q =    242.8 GPM", 64, 268, messageColor, -1, large)) << "offset 10 becomes 15";
+    EXPECT_EQ(pixelAt(picture, 49, 200), outline) << "head axis 2 wide";
+    EXPECT_EQ(pixelAt(picture, 50, 200), outline);
+    EXPECT_EQ(pixelAt(picture, 48, 200), graphColor);
+    EXPECT_EQ(pixelAt(picture, 51, 200), graphColor);
+    EXPECT_EQ(pixelAt(picture, 497, 100), outline) << "divider 5 wide";
+    EXPECT_EQ(pixelAt(picture, 501, 100), outline);
+    EXPECT_EQ(pixelAt(picture, 496, 100), graphColor);
+    EXPECT_EQ(pixelAt(picture, 502, 100), background);
+}
+
+TEST(ResultsGraph, ThePaletteTravelsWithThePicture) {
+    graphics::Palette palette = graphics::vgaPalette;
+    palette[1] = 0x0000EE;
+    const graphics::Framebuffer picture = renderResultsGraph(workedCase(), 640, 480, palette);
+    EXPECT_EQ(picture.palette, palette);
+    EXPECT_EQ(picture.background, background);
+    EXPECT_EQ(picture.pixels, renderResultsGraph(workedCase(), 640, 480).pixels) << "the colour numbers stay";
 }
 
 class ResultsGraphScreen : public ::testing::Test {
@@ -316,6 +346,7 @@ TEST_F(ResultsGraphScreen, WithoutPixelsReturnsOneAndTouchesNothing) {
 
 TEST_F(ResultsGraphScreen, ShowsThePictureUntilOneKeyThenSetsUpTheTextScreen) {
     harness::FakePixelTerminal pixels;
+    pixels.state.palette[1] = 0x0000EE;  // the terminal's own blue
     console::writeText("the menu as it was");
     console_.keys.extended(harness::pc::pageDown);
     int16_t status = -1;
@@ -326,6 +357,7 @@ TEST_F(ResultsGraphScreen, ShowsThePictureUntilOneKeyThenSetsUpTheTextScreen) {
     EXPECT_TRUE(console_.keys.empty());
     EXPECT_EQ(pixels.state.finishes, 1);
     EXPECT_EQ(pixels.state.lastPicture.pixels, renderResultsGraph(ws_, 640, 480).pixels);
+    EXPECT_EQ(pixels.state.lastPicture.palette, pixels.state.palette) << "drawn in the terminal's colours";
 
     const std::string bar(78, ' ');
     std::string frame = "╔";

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/font8x8.h"
 
 namespace graphics {
 
@@ -30,7 +29,7 @@ struct Spread {
 
 Spread spreadOf(int pixels) { return {(pixels - 1) / 2, pixels / 2}; }
 
-int strokePixels(const Canvas& canvas) { return std::max(1, canvas.lineWidth) * canvas.scale; }
+int strokePixels(const Canvas& canvas) { return scaled(canvas, std::max(1, canvas.lineWidth)); }
 
 // Steps along the main axis and takes the cross position as the rounded
 // exact value, so a line can start anywhere off the picture and only the
@@ -148,18 +147,29 @@ void wideCircle(Canvas& canvas, long long cx, long long cy, long long radius, Sp
 
 }  // namespace
 
-int scaleFor(int pixelWidth, int pixelHeight) {
-    if (pixelWidth <= 0 || pixelHeight <= 0) return 1;
-    return std::max(1, std::min(pixelWidth / designWidth, pixelHeight / designHeight));
+Detail detailFor(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return Detail{};
+    if (pixelWidth < designWidth) return Detail{2, &font6x8, 1};
+    int halves = std::max(2, std::min(2 * pixelWidth / designWidth, 2 * pixelHeight / designHeight));
+    // Only sizes some font is drawn for: 8 x 8 glyphs times a whole factor
+    // give the even halves, 12 x 12 glyphs the multiples of three.
+    while (halves % 2 != 0 && halves % 3 != 0) --halves;
+    if (halves % 2 == 0) return Detail{halves, &font8x8, halves / 2};
+    return Detail{halves, &font12x12, halves / 3};
 }
 
-void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight) {
+int scaled(const Canvas& canvas, int designPixels) {
+    return static_cast<int>((static_cast<long long>(designPixels) * canvas.detail.halves + 1) / 2);
+}
+
+void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette) {
     canvas = Canvas{};
     canvas.picture.width = std::max(pixelWidth, 0);
     canvas.picture.height = std::max(pixelHeight, 0);
     canvas.picture.pixels.assign(
         static_cast<std::size_t>(canvas.picture.width) * static_cast<std::size_t>(canvas.picture.height), 0);
-    canvas.scale = scaleFor(pixelWidth, pixelHeight);
+    canvas.picture.palette = palette;
+    canvas.detail = detailFor(pixelWidth, pixelHeight);
 }
 
 int largestX(const Canvas& canvas) { return canvas.picture.width - 1; }
@@ -170,6 +180,7 @@ void setColor(Canvas& canvas, int color) { canvas.color = static_cast<uint8_t>(c
 void setBackgroundColor(Canvas& canvas, int color) {
     const uint8_t old = canvas.background;
     canvas.background = static_cast<uint8_t>(color & colorMask);
+    canvas.picture.background = canvas.background;
     for (uint8_t& pixel : canvas.picture.pixels) {
         if (pixel == old) pixel = canvas.background;
     }
@@ -195,31 +206,33 @@ void fillPolygon(Canvas& canvas, const Point* corners, int count) {
 void drawCircle(Canvas& canvas, Point centre, int radius) {
     if (radius < 0) return;
     const long long cx = clampCoordinate(centre.x), cy = clampCoordinate(centre.y);
-    const long long scaled = static_cast<long long>(std::min(radius, coordinateLimit)) * canvas.scale;
+    const long long pixelRadius = scaled(canvas, std::min(radius, coordinateLimit / 2));
     const int pixels = strokePixels(canvas);
     if (pixels == 1) {
-        thinCircle(canvas, cx, cy, scaled);
+        thinCircle(canvas, cx, cy, pixelRadius);
     } else {
-        wideCircle(canvas, cx, cy, scaled, spreadOf(pixels));
+        wideCircle(canvas, cx, cy, pixelRadius, spreadOf(pixels));
     }
 }
 
 int textWidth(const Canvas& canvas, const char* text) {
-    return static_cast<int>(std::strlen(text)) * glyphPixels * canvas.scale;
+    return static_cast<int>(std::strlen(text)) * canvas.detail.font->width * canvas.detail.fontFactor;
 }
+
+int textHeight(const Canvas& canvas) { return canvas.detail.font->height * canvas.detail.fontFactor; }
 
 void drawText(Canvas& canvas, Point at, const char* text) {
     if (text == nullptr) return;
-    const int s = canvas.scale;
+    const Font& font = *canvas.detail.font;
+    const int s = canvas.detail.fontFactor;
     long long left = clampCoordinate(at.x);
     long long top = clampCoordinate(at.y);
     if (canvas.horizontal == HorizontalJustify::centre) left -= textWidth(canvas, text) / 2;
-    if (canvas.vertical == VerticalJustify::centre) top -= glyphPixels * s / 2;
-    for (const char* c = text; *c != '\0'; ++c, left += glyphPixels * s) {
-        const Glyph& glyph = glyphOf(static_cast<uint8_t>(*c));
-        for (int row = 0; row < glyphPixels; ++row) {
-            for (int column = 0; column < glyphPixels; ++column) {
-                if ((glyph.rows[row] & (0x80 >> column)) == 0) continue;
+    if (canvas.vertical == VerticalJustify::centre) top -= textHeight(canvas) / 2;
+    for (const char* c = text; *c != '\0'; ++c, left += font.width * s) {
+        for (int row = 0; row < font.height; ++row) {
+            for (int column = 0; column < font.width; ++column) {
+                if (!glyphPixel(font, static_cast<uint8_t>(*c), column, row)) continue;
                 for (int dy = 0; dy < s; ++dy) {
                     for (int dx = 0; dx < s; ++dx) {
                         setPixel(canvas, left + column * s + dx, top + row * s + dy, canvas.color);
@@ -230,34 +243,4 @@ void drawText(Canvas& canvas, Point at, const char* text) {
     }
 }
 
-Framebuffer reducePicture(const Framebuffer& picture, int pixelWidth, int pixelHeight) {
-    Framebuffer reduced{pixelWidth, pixelHeight, {}};
-    if (pixelWidth <= 0 || pixelHeight <= 0 || picture.width <= 0 || picture.height <= 0) return reduced;
-    reduced.pixels.assign(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight), 0);
-    constexpr int colourCount = 16;
-    long whole[colourCount] = {};
-    for (uint8_t pixel : picture.pixels) ++whole[pixel & 15];
-    for (int y = 0; y < pixelHeight; ++y) {
-        const int top = static_cast<int>(static_cast<long long>(y) * picture.height / pixelHeight);
-        const int bottom = std::max(top + 1, static_cast<int>(static_cast<long long>(y + 1) * picture.height / pixelHeight));
-        for (int x = 0; x < pixelWidth; ++x) {
-            const int left = static_cast<int>(static_cast<long long>(x) * picture.width / pixelWidth);
-            const int right = std::max(left + 1, static_cast<int>(static_cast<long long>(x + 1) * picture.width / pixelWidth));
-            int count[colourCount] = {};
-            for (int sy = top; sy < bottom && sy < picture.height; ++sy)
-                for (int sx = left; sx < right && sx < picture.width; ++sx)
-                    ++count[picture.pixels[static_cast<std::size_t>(sy) * picture.width + sx] & 15];
-            int chosen = -1;
-            for (int c = 0; c < colourCount; ++c) {
-                if (count[c] == 0) continue;
-                if (chosen < 0 || count[c] < count[chosen] || (count[c] == count[chosen] && whole[c] < whole[chosen]))
-                    chosen = c;
-            }
-            reduced.pixels[static_cast<std::size_t>(y) * pixelWidth + x] = static_cast<uint8_t>(chosen < 0 ? 0 : chosen);
-        }
-    }
-    return reduced;
-}
-
 }  // namespace graphics
-

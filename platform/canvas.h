@@ -5,14 +5,23 @@
 
 #include <cstdint>
 
+#include "platform/fonts.h"
 #include "platform/framebuffer.h"
 
 namespace graphics {
 
 // The picture size that fixed pixel sizes are designed for; larger
-// pictures draw them a whole number of times bigger.
+// pictures draw them bigger by halves, smaller ones narrow the text.
 inline constexpr int designWidth = 640;
 inline constexpr int designHeight = 350;
+
+// How big the fixed sizes are drawn: line widths, circle radii and offsets
+// in halves of a design pixel, and text in the font made for that size.
+struct Detail {
+    int halves = 2;  // 2 as designed, 3 half as big again, 4 twice
+    const Font* font = &font8x8;
+    int fontFactor = 1;  // each pixel of the font drawn this many pixels wide and high
+};
 
 // Line widths before scaling.
 inline constexpr int normalWidth = 1;
@@ -34,7 +43,7 @@ struct Point {
 
 struct Canvas {
     Framebuffer picture;
-    int scale = 1;  // how many pixels a design pixel is wide and high
+    Detail detail;
     uint8_t color = whiteColor;
     uint8_t background = 0;
     uint8_t fillColor = whiteColor;
@@ -43,12 +52,18 @@ struct Canvas {
     VerticalJustify vertical = VerticalJustify::top;
 };
 
-// max(1, floor(min(width / 640, height / 350))).
-int scaleFor(int pixelWidth, int pixelHeight);
+// The largest step of a half (a whole factor of 8 x 8 glyphs, or of 12 x 12
+// for an odd number of halves) that fits the design size into the picture;
+// below the design width, the design size with the 6 x 8 font.
+Detail detailFor(int pixelWidth, int pixelHeight);
+
+// Design pixels at the canvas's detail, halves rounded up.
+int scaled(const Canvas& canvas, int designPixels);
 
 // A picture of the size in colour 0 with the starting state: white lines 1
-// pixel wide, solid white fill, text left and top, the scale of its size.
-void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight);
+// pixel wide, solid white fill, text left and top, the detail of its size,
+// the colours shown as the palette gives them.
+void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette = vgaPalette);
 
 int largestX(const Canvas& canvas);
 int largestY(const Canvas& canvas);
@@ -71,17 +86,12 @@ void drawLine(Canvas& canvas, Point from, Point to);
 void fillPolygon(Canvas& canvas, const Point* corners, int count);
 // A circle of a radius in design pixels, in the current colour and width.
 void drawCircle(Canvas& canvas, Point centre, int radius);
-// Text in the 8 x 8 font, placed by the justification; only the lit pixels
-// of each glyph are drawn.
+// Text in the canvas's font, placed by the justification; only the lit
+// pixels of each glyph are drawn.
 void drawText(Canvas& canvas, Point at, const char* text);
 
-// Width in pixels of a text drawn at the canvas's scale.
+// Width and height in pixels of a text drawn at the canvas's detail.
 int textWidth(const Canvas& canvas, const char* text);
-
-// The picture reduced to a smaller size. Each pixel takes the rarest colour
-// of the block it stands for (ties to the colour rarer in the whole picture),
-// so one-pixel lines and the pixels of glyphs survive where sampling would
-// drop them.
-Framebuffer reducePicture(const Framebuffer& picture, int pixelWidth, int pixelHeight);
+int textHeight(const Canvas& canvas);
 
 }  // namespace graphics

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 
-#include "platform/font8x8.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -219,12 +217,20 @@ TEST(CanvasPolygon, TriangleFillStaysInsideItsOutlineThinOrThick) {
               ".E.........\n");
 }
 
+int litPixels(const graphics::Font& font, char code) {
+    int lit = 0;
+    for (int row = 0; row < font.height; ++row)
+        for (int column = 0; column < font.width; ++column)
+            lit += graphics::glyphPixel(font, static_cast<uint8_t>(code), column, row);
+    return lit;
+}
+
 // The glyph's lit pixels at a corner, from the font table itself.
 bool glyphAt(const Canvas& canvas, char code, int left, int top, int color) {
-    const graphics::Glyph& glyph = graphics::glyphOf(static_cast<uint8_t>(code));
-    for (int row = 0; row < graphics::glyphPixels; ++row) {
-        for (int column = 0; column < graphics::glyphPixels; ++column) {
-            const bool lit = (glyph.rows[row] & (0x80 >> column)) != 0;
+    const graphics::Font& font = *canvas.detail.font;
+    for (int row = 0; row < font.height; ++row) {
+        for (int column = 0; column < font.width; ++column) {
+            const bool lit = graphics::glyphPixel(font, static_cast<uint8_t>(code), column, row);
             const int x = left + column, y = top + row;
             const int pixel = canvas.picture.pixels[static_cast<std::size_t>(y * canvas.picture.width + x)];
             if (pixel != (lit ? color : 0)) return false;
@@ -248,22 +254,21 @@ TEST(CanvasText, EachJustificationPlacesTheTextFromItsAnchor) {
     };
     for (const Case& c : cases) {
         Canvas canvas = blank(40, 20, 15);
+        canvas.detail = graphics::Detail{};
         graphics::setTextJustify(canvas, c.horizontal, c.vertical);
         graphics::drawText(canvas, {16, 8}, "Hg");
         EXPECT_TRUE(glyphAt(canvas, 'H', c.left, c.top, 15)) << c.left << "," << c.top;
         EXPECT_TRUE(glyphAt(canvas, 'g', c.left + 8, c.top, 15)) << c.left << "," << c.top;
         int lit = 0;
         for (uint8_t pixel : canvas.picture.pixels) lit += pixel != 0;
-        int expected = 0;
-        for (char code : {'H', 'g'}) {
-            for (uint8_t row : graphics::glyphOf(static_cast<uint8_t>(code)).rows) expected += std::popcount(row);
-        }
-        EXPECT_EQ(lit, expected) << "nothing but the two glyphs";
+        EXPECT_EQ(lit, litPixels(graphics::font8x8, 'H') + litPixels(graphics::font8x8, 'g'))
+            << "nothing but the two glyphs";
     }
 }
 
 TEST(CanvasText, GlyphsAreDrawnWithoutBackgroundAndClipAtTheEdge) {
     Canvas canvas = blank(8, 8, 15);
+    canvas.detail = graphics::Detail{};
     graphics::setSolidFill(canvas, 2);
     const Point all[] = {{0, 0}, {7, 0}, {7, 7}, {0, 7}};
     graphics::setColor(canvas, 2);
@@ -281,23 +286,10 @@ TEST(CanvasText, GlyphsAreDrawnWithoutBackgroundAndClipAtTheEdge) {
               "22222222\n");
 }
 
-TEST(CanvasScale, ScaleFollowsTheSmallerWholeRatioToTheDesignSize) {
-    struct Case {
-        int width, height, scale;
-    };
-    const Case cases[] = {{640, 480, 1}, {640, 350, 1}, {1279, 960, 1}, {1280, 699, 1}, {1280, 700, 2},
-                          {1280, 960, 2}, {2600, 1400, 4}, {100, 80, 1}, {0, 0, 1}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(graphics::scaleFor(c.width, c.height), c.scale) << c.width << " x " << c.height;
-        Canvas canvas;
-        graphics::startCanvas(canvas, c.width, c.height);
-        EXPECT_EQ(canvas.scale, c.scale);
-    }
-}
-
 TEST(CanvasScale, AtScaleTwoWidthsRadiiAndGlyphsDouble) {
+    const graphics::Detail twice = {4, &graphics::font8x8, 2};
     Canvas canvas = blank(14, 10);
-    canvas.scale = 2;
+    canvas.detail = twice;
     graphics::drawLine(canvas, {1, 0}, {12, 0});  // 1 wide: 2 rows
     graphics::setLineWidth(canvas, graphics::thickWidth);
     graphics::drawLine(canvas, {1, 5}, {12, 5});  // 3 wide: 6 rows, 2 above and 3 below
@@ -314,7 +306,7 @@ TEST(CanvasScale, AtScaleTwoWidthsRadiiAndGlyphsDouble) {
               "..............\n");
 
     Canvas circle = blank(14, 13);
-    circle.scale = 2;
+    circle.detail = twice;
     graphics::drawCircle(circle, {6, 6}, 2);  // radius 4, 2 pixels thick
     EXPECT_EQ(art(circle),
               "..............\n"
@@ -332,13 +324,12 @@ TEST(CanvasScale, AtScaleTwoWidthsRadiiAndGlyphsDouble) {
               "..............\n");
 
     Canvas text = blank(16, 16, 15);
-    text.scale = 2;
+    text.detail = twice;
     graphics::setTextJustify(text, HorizontalJustify::centre, VerticalJustify::centre);
     graphics::drawText(text, {8, 8}, "T");  // 16 pixels wide and high, centred
-    const graphics::Glyph& t = graphics::glyphOf('T');
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            const bool lit = (t.rows[y / 2] & (0x80 >> (x / 2))) != 0;
+            const bool lit = graphics::glyphPixel(graphics::font8x8, 'T', x / 2, y / 2);
             EXPECT_EQ(text.picture.pixels[static_cast<std::size_t>(y * 16 + x)], lit ? 15 : 0) << x << "," << y;
         }
     }
@@ -359,48 +350,74 @@ TEST(CanvasColours, BackgroundRecoloursOnlyWhatIsUndrawnAndColoursUseFourBits) {
     EXPECT_EQ(graphics::largestY(canvas), 1);
 }
 
-TEST(Font, EveryPrintableCharacterHasItsOwnGlyphInsideTheCell) {
-    const graphics::Glyph& missing = graphics::glyphOf(0);
-    for (int code = 33; code <= 126; ++code) {
-        const graphics::Glyph& glyph = graphics::glyphOf(static_cast<uint8_t>(code));
-        bool lit = false;
-        for (uint8_t row : glyph.rows) {
-            lit = lit || row != 0;
-            // The last column stays dark, so neighbouring letters never touch.
-            if (code != '_') {
-                EXPECT_EQ(row & 1, 0) << static_cast<char>(code);
-            }
-        }
-        EXPECT_TRUE(lit) << static_cast<char>(code);
-        EXPECT_NE(std::memcmp(glyph.rows, missing.rows, sizeof glyph.rows), 0) << static_cast<char>(code);
-        for (int other = 33; other < code; ++other) {
-            EXPECT_NE(std::memcmp(glyph.rows, graphics::glyphOf(static_cast<uint8_t>(other)).rows, sizeof glyph.rows), 0)
-                << static_cast<char>(code) << " and " << static_cast<char>(other);
-        }
-    }
-    for (uint8_t row : graphics::glyphOf(' ').rows) EXPECT_EQ(row, 0);
-    EXPECT_EQ(&graphics::glyphOf(127), &missing);
-    EXPECT_EQ(&graphics::glyphOf(205), &missing);
+TEST(CanvasScale, AtOneAndAHalfWidthsAndRadiiRoundUpAndTheTextIsTwelvePixels) {
+    const graphics::Detail halfAgain = {3, &graphics::font12x12, 1};
+    Canvas canvas = blank(14, 9);
+    canvas.detail = halfAgain;
+    graphics::drawLine(canvas, {1, 0}, {12, 0});  // 1 wide: 1.5, so 2 rows
+    graphics::setLineWidth(canvas, graphics::thickWidth);
+    graphics::drawLine(canvas, {1, 5}, {12, 5});  // 3 wide: 4.5, so 5 rows
+    EXPECT_EQ(art(canvas),
+              ".EEEEEEEEEEEE.\n"
+              ".EEEEEEEEEEEE.\n"
+              "..............\n"
+              ".EEEEEEEEEEEE.\n"
+              ".EEEEEEEEEEEE.\n"
+              ".EEEEEEEEEEEE.\n"
+              ".EEEEEEEEEEEE.\n"
+              ".EEEEEEEEEEEE.\n"
+              "..............\n");
+    EXPECT_EQ(graphics::scaled(canvas, 5), 8);
+    EXPECT_EQ(graphics::scaled(canvas, 4), 6);
+    EXPECT_EQ(graphics::scaled(canvas, 10), 15);
+
+    Canvas text = blank(30, 14, 15);
+    text.detail = halfAgain;
+    graphics::setTextJustify(text, HorizontalJustify::centre, VerticalJustify::centre);
+    graphics::drawText(text, {15, 7}, "e4");
+    EXPECT_TRUE(glyphAt(text, 'e', 3, 1, 15));
+    EXPECT_TRUE(glyphAt(text, '4', 15, 1, 15));
+    EXPECT_EQ(graphics::textWidth(text, "e4"), 24);
+    EXPECT_EQ(graphics::textHeight(text), 12);
 }
 
-TEST(CanvasReduce, ThinLinesAndLoneDotsSurviveAReduction) {
-    graphics::Framebuffer picture{640, 416, std::vector<uint8_t>(640 * 416, 1)};
-    for (int x = 0; x < 640; ++x) picture.pixels[100 * 640 + x] = 14;  // a line across
-    for (int y = 0; y < 416; ++y) picture.pixels[y * 640 + 33] = 14;   // a line down
-    picture.pixels[300 * 640 + 500] = 15;                              // one dot
-    const graphics::Framebuffer reduced = graphics::reducePicture(picture, 480, 312);
-    ASSERT_EQ(reduced.width, 480);
-    ASSERT_EQ(reduced.height, 312);
-    ASSERT_EQ(reduced.pixels.size(), 480u * 312u);
-    auto at = [&](int x, int y) { return reduced.pixels[static_cast<std::size_t>(y) * 480 + x]; };
-    for (int x = 0; x < 480; ++x) EXPECT_EQ(at(x, 75), 14) << x;
-    for (int y = 0; y < 312; ++y) EXPECT_EQ(at(25, y), 14) << y;  // column 25 stands for column 33
-    EXPECT_EQ(at(375, 225), 15);
-    int background = 0;
-    for (uint8_t pixel : reduced.pixels) background += pixel == 1;
-    EXPECT_EQ(background, 480 * 312 - 480 - 312 + 1 - 1);
-    EXPECT_TRUE(graphics::reducePicture(picture, 0, 10).pixels.empty());
+// Every glyph of a font, as a string of '#' and '.' row by row.
+std::string glyphArt(const graphics::Font& font, int code) {
+    std::string art;
+    for (int row = 0; row < font.height; ++row)
+        for (int column = 0; column < font.width; ++column)
+            art += graphics::glyphPixel(font, static_cast<uint8_t>(code), column, row) ? '#' : '.';
+    return art;
+}
+
+TEST(Font, EveryPrintableCharacterOfEachFontHasItsOwnGlyphInsideTheCell) {
+    for (const graphics::Font* font : {&graphics::font6x8, &graphics::font8x8, &graphics::font12x12}) {
+        const std::string missing = glyphArt(*font, 0);
+        EXPECT_EQ(glyphArt(*font, 127), missing);
+        EXPECT_EQ(glyphArt(*font, 205), missing);
+        EXPECT_NE(missing.find('#'), std::string::npos) << "the box shows";
+        EXPECT_EQ(glyphArt(*font, ' ').find('#'), std::string::npos);
+        for (int code = 33; code <= 126; ++code) {
+            const std::string glyph = glyphArt(*font, code);
+            const char c = static_cast<char>(code);
+            EXPECT_NE(glyph.find('#'), std::string::npos) << font->width << " " << c;
+            // The last column stays dark, so neighbouring letters never touch.
+            for (int row = 0; row < font->height && code != '_'; ++row) {
+                EXPECT_FALSE(graphics::glyphPixel(*font, static_cast<uint8_t>(code), font->width - 1, row))
+                    << font->width << " " << c;
+            }
+            // Two glyphs differ in two pixels at least: one pixel amiss never
+            // makes another character of one.
+            for (const std::string& other : {missing}) EXPECT_NE(glyph, other) << c;
+            for (int otherCode = 33; otherCode < code; ++otherCode) {
+                const std::string other = glyphArt(*font, otherCode);
+                int differing = 0;
+                for (std::size_t i = 0; i < glyph.size(); ++i) differing += glyph[i] != other[i];
+                EXPECT_GE(differing, 2) << font->width << "x" << font->height << ": " << c << " and "
+                                        << static_cast<char>(otherCode);
+            }
+        }
+    }
 }
 
 }  // namespace
-

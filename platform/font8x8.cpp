@@ -1,22 +1,12 @@
-#include "platform/font8x8.h"
-
-#include <array>
-#include <string_view>
+#include "platform/font_table.h"
 
 namespace graphics {
 
 namespace {
 
-constexpr int firstCode = 32;  // space
-constexpr int lastCode = 126;  // tilde
-constexpr int glyphCount = lastCode - firstCode + 1;
-constexpr int glyphsPerBand = 8;
-constexpr int bandCount = (glyphCount + glyphsPerBand - 1) / glyphsPerBand;
-
-// The glyphs as they look, eight to a band in code order, '#' lit; each
-// glyph is eight columns and one blank parts it from the next. Letters sit
-// in columns 1 to 5 and rows 0 to 6, with descenders in row 7.
-constexpr std::string_view bands[bandCount][glyphPixels] = {
+// The 8 x 8 font: the design size's letters sit in columns 1 to 5 and rows 0
+// to 6, with descenders in row 7.
+constexpr font_table::Bands<8, 8> bands = {
     // space ! " # $ % & '
     {
         "........ ...#.... ..#.#... ..#.#... ...#.... .##..... ..##.... ...#....",
@@ -124,7 +114,7 @@ constexpr std::string_view bands[bandCount][glyphPixels] = {
         ".##..#.. ...#.... ....#... .#.#.... ...#.... .#.#.#.. .##..#.. .#...#..",
         ".#...#.. ...#.... ....#... .##..... ...#.... .#.#.#.. .#...#.. .#...#..",
         ".#...#.. ...#.... ....#... .#.#.... ...#.... .#...#.. .#...#.. .#...#..",
-        ".#...#.. ..###... .#..#... .#..#... ..###... .#...#.. .#...#.. ..###...",
+        ".#...#.. ..###... .#..#... .#..#... ....##.. .#...#.. .#...#.. ..###...",
         "........ ........ ..##.... ........ ........ ........ ........ ........",
     },
     // p q r s t u v w
@@ -138,69 +128,24 @@ constexpr std::string_view bands[bandCount][glyphPixels] = {
         ".#...... .....#.. .#...... .####... ...##... ..##.#.. ...#.... ..#.#...",
         ".#...... .....#.. ........ ........ ........ ........ ........ ........",
     },
-    // x y z { | } ~
+    // x y z { | } ~ missing
     {
-        "........ ........ ........ ....##.. ...#.... .##..... ........",
-        "........ ........ ........ ...#.... ...#.... ...#.... ........",
-        ".#...#.. .#...#.. .#####.. ...#.... ...#.... ...#.... ..##.#..",
-        "..#.#... .#...#.. ....#... ..#..... ...#.... ....#... .#.##...",
-        "...#.... .#...#.. ...#.... ...#.... ...#.... ...#.... ........",
-        "..#.#... ..####.. ..#..... ...#.... ...#.... ...#.... ........",
-        ".#...#.. .....#.. .#####.. ....##.. ...#.... .##..... ........",
-        "........ ..###... ........ ........ ........ ........ ........",
+        "........ ........ ........ ....##.. ...#.... .##..... ........ ........",
+        "........ ........ ........ ...#.... ...#.... ...#.... ........ .#####..",
+        ".#...#.. .#...#.. .#####.. ...#.... ...#.... ...#.... ..##.#.. .#...#..",
+        "..#.#... .#...#.. ....#... ..#..... ...#.... ....#... .#.##... .#...#..",
+        "...#.... .#...#.. ...#.... ...#.... ...#.... ...#.... ........ .#...#..",
+        "..#.#... ..####.. ..#..... ...#.... ...#.... ...#.... ........ .#...#..",
+        ".#...#.. .....#.. .#####.. ....##.. ...#.... .##..... ........ .#####..",
+        "........ ..###... ........ ........ ...#.... ........ ........ ........",
     },
-
 };
+static_assert(font_table::wellFormed<8, 8>(bands), "every band row holds its glyphs, '.' and '#' only");
 
-constexpr int bandGlyphs(int band) {
-    const int left = glyphCount - band * glyphsPerBand;
-    return left < glyphsPerBand ? left : glyphsPerBand;
-}
-
-constexpr bool tableIsWellFormed() {
-    for (int band = 0; band < bandCount; ++band) {
-        const std::size_t width = static_cast<std::size_t>(bandGlyphs(band) * (glyphPixels + 1) - 1);
-        for (const std::string_view row : bands[band]) {
-            if (row.size() != width) return false;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const bool gap = i % (glyphPixels + 1) == glyphPixels;
-                if (gap ? row[i] != ' ' : (row[i] != '.' && row[i] != '#')) return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(tableIsWellFormed(), "every band row holds its glyphs, '.' and '#' only");
-
-constexpr std::array<Glyph, glyphCount> buildFont() {
-    std::array<Glyph, glyphCount> font{};
-    for (int band = 0; band < bandCount; ++band) {
-        for (int row = 0; row < glyphPixels; ++row) {
-            const std::string_view text = bands[band][row];
-            for (int g = 0; g < bandGlyphs(band); ++g) {
-                uint8_t bits = 0;
-                for (int column = 0; column < glyphPixels; ++column) {
-                    if (text[static_cast<std::size_t>(g * (glyphPixels + 1) + column)] == '#') {
-                        bits = static_cast<uint8_t>(bits | (0x80 >> column));
-                    }
-                }
-                font[static_cast<std::size_t>(band * glyphsPerBand + g)].rows[row] = bits;
-            }
-        }
-    }
-    return font;
-}
-
-constexpr std::array<Glyph, glyphCount> font = buildFont();
-
-// Marks a code the font has no drawing for, so it is seen rather than lost.
-constexpr Glyph missingGlyph = {{0x00, 0x7C, 0x44, 0x44, 0x44, 0x44, 0x7C, 0x00}};
+constexpr auto rows = font_table::rowsOf<8, 8>(bands);
 
 }  // namespace
 
-const Glyph& glyphOf(uint8_t code) {
-    if (code < firstCode || code > lastCode) return missingGlyph;
-    return font[static_cast<std::size_t>(code - firstCode)];
-}
+const Font font8x8 = {8, 8, rows.data()};
 
 }  // namespace graphics

@@ -44,7 +44,7 @@ void appendKittyImage(const Framebuffer& picture, uint32_t imageId, std::string&
     const std::size_t pixelCount = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     std::string rgb(pixelCount * bytesPerPixel, '\0');
     for (std::size_t i = 0; i < pixelCount; ++i) {
-        uint32_t color = terminal::vgaRgb(picture.pixels[i]);
+        uint32_t color = picture.palette[picture.pixels[i] & 15];
         rgb[i * 3] = static_cast<char>(color >> 16);
         rgb[i * 3 + 1] = static_cast<char>((color >> 8) & 0xFF);
         rgb[i * 3 + 2] = static_cast<char>(color & 0xFF);

@@ -6,12 +6,24 @@
 namespace terminal {
 namespace {
 
-int clampPixels(int pixels) {
+// Wide enough for a cell count times any size a reply can carry.
+int clampPixels(long long pixels) {
     if (pixels < 1) return 1;
-    return pixels > largestPicturePixels ? largestPicturePixels : pixels;
+    return pixels > largestPicturePixels ? largestPicturePixels : static_cast<int>(pixels);
 }
 
 }  // namespace
+
+PixelSize pictureSizeFor(PixelSize textArea, std::optional<PixelSize> terminalLimit) {
+    PixelSize size = {clampPixels(textArea.width), clampPixels(textArea.height)};
+    if (terminalLimit && terminalLimit->width > 0 && terminalLimit->width < size.width) {
+        size.width = terminalLimit->width;
+    }
+    if (terminalLimit && terminalLimit->height > 0 && terminalLimit->height < size.height) {
+        size.height = terminalLimit->height;
+    }
+    return size;
+}
 
 PictureGeometry pictureGeometryFor(int columns, int rows, int windowPixelWidth, int windowPixelHeight,
                                    const TerminalTraits& replies) {
@@ -39,8 +51,8 @@ PictureGeometry pictureGeometryFor(int columns, int rows, int windowPixelWidth, 
     int usedRows = rows - g.row - 1;  // a picture reaching the last row may scroll it
     if (usedRows > console::screenRows) usedRows = console::screenRows;
     if (usedRows < 1) usedRows = 1;
-    g.pixelWidth = clampPixels(usedColumns * cellWidth);
-    g.pixelHeight = clampPixels(usedRows * cellHeight);
+    g.pixelWidth = clampPixels(static_cast<long long>(usedColumns) * cellWidth);
+    g.pixelHeight = clampPixels(static_cast<long long>(usedRows) * cellHeight);
     return g;
 }
 

@@ -3,6 +3,8 @@
 // that nothing scrolls. Pure, so every source of the size can be tested.
 #pragma once
 
+#include <optional>
+
 #include "platform/terminal_traits.h"
 
 namespace terminal {
@@ -18,6 +20,16 @@ struct PictureGeometry {
     int column = 0;  // the top left cell, from 0
     int row = 0;
 };
+
+// xterm drops a sixel larger than its largest graphic without a word, and
+// by default that is 1000 x 1000: the size to keep within where a sixel
+// terminal does not say its own.
+inline constexpr PixelSize unansweredSixelLimit = {1000, 1000};
+
+// The picture for a text area of that many pixels: as large as the area,
+// within 1 to largestPicturePixels each way, and never wider or taller than
+// the terminal's largest picture. A limit side of 0 or less limits nothing.
+PixelSize pictureSizeFor(PixelSize textArea, std::optional<PixelSize> terminalLimit);
 
 // The window-size pixel fields first (0 where the terminal fills none in),
 // then the replies for a cell's size, then for the text area's.

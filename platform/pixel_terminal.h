@@ -10,11 +10,20 @@ namespace graphics {
 // resized, or the program resumed after a stop) and must be drawn again.
 inline constexpr int pictureLost = -1;
 
+// What a picture is drawn for: the size the terminal takes, and the colours
+// its text screen shows for the 16 colour numbers.
+struct PictureFormat {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    Palette palette = vgaPalette;
+};
+
 struct PixelTerminal {
-    // The pixel size of the 80 x 25 text area, or false when the terminal
-    // cannot show pixels.
-    bool (*start)(int* pixelWidth, int* pixelHeight);
-    // Shows the picture over the text area, in one write.
+    // The picture's format for the 80 x 25 text area, or false when the
+    // terminal cannot show pixels.
+    bool (*start)(PictureFormat* format);
+    // Shows the picture over the text area, in one write; what it leaves
+    // uncovered, the last row included, takes its background colour.
     void (*show)(const Framebuffer& picture);
     // The next key code, read without drawing the text screen over the
     // picture; or pictureLost, after which start gives the size to draw for.

@@ -12,7 +12,6 @@ namespace graphics {
 
 namespace {
 
-constexpr int paletteSize = 16;
 constexpr int bitsPerPixel = 4;  // sixteen colours, two pixels a byte
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -67,7 +66,7 @@ std::string encodePng(const Framebuffer& picture, const std::vector<PngText>& te
     for (int y = 0; y < picture.height; ++y) rows[static_cast<std::size_t>(y)] = &packed[static_cast<std::size_t>(y) * rowBytes];
     png_color palette[paletteSize];
     for (int i = 0; i < paletteSize; ++i) {
-        const uint32_t rgb = terminal::vgaRgb(i);
+        const uint32_t rgb = picture.palette[static_cast<std::size_t>(i)];
         palette[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
     }
     const std::vector<png_text> chunks = textChunks(texts);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/framebuffer.h"
 #include "platform/key_decoder.h"
 
 namespace terminal {
@@ -13,14 +14,11 @@ constexpr int dosToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int ansiForegroundBase = 30;
 constexpr int ansiBrightForegroundBase = 90;
 constexpr int ansiBackgroundBase = 40;
+constexpr int ansiBrightBackgroundBase = 100;
 constexpr int brightColors = 8;
 constexpr int sgrBlink = 5;
 constexpr int sgrBlinkOff = 25;
 
-constexpr uint32_t vgaPalette[colorCount] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // Alternate screen, and no automatic wrap: a glyph that some terminal draws
 // wider than one cell then cannot push the rest of the screen down a row.
@@ -30,7 +28,9 @@ constexpr char syncBegin[] = "\x1b[?2026h";
 constexpr char kittyQueryKeys[] = ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr char windowPixelsQuery[] = "\x1b[14t";
 constexpr char cellPixelsQuery[] = "\x1b[16t";
-constexpr char sixelGeometryQuery[] = "\x1b[?2;1S";
+// xterm leaves the read of the sixel geometry unanswered without its third
+// parameter, though a read ignores it.
+constexpr char sixelGeometryQuery[] = "\x1b[?2;1;0S";
 constexpr char versionQuery[] = "\x1b[>0q";
 constexpr char secondaryAttributesQuery[] = "\x1b[>c";
 constexpr char primaryAttributesQuery[] = "\x1b[c";
@@ -263,7 +263,32 @@ int ansiForeground(int color) {
 
 int ansiBackground(int color) { return ansiBackgroundBase + dosToAnsi[color & (brightColors - 1)]; }
 
-uint32_t vgaRgb(int color) { return vgaPalette[color & (colorCount - 1)]; }
+graphics::Palette textScreenPalette(ColorMode mode,
+                                    const std::optional<std::array<uint32_t, paletteSize>>& ansiPalette) {
+    if (mode == ColorMode::trueColor || !ansiPalette) return graphics::vgaPalette;
+    graphics::Palette shown{};
+    for (int color = 0; color < colorCount; ++color) {
+        const int ansi = (color & brightColors) + dosToAnsi[color & (brightColors - 1)];
+        shown[static_cast<std::size_t>(color)] = (*ansiPalette)[static_cast<std::size_t>(ansi)];
+    }
+    return shown;
+}
+
+void appendBackgroundColor(ColorMode mode, int color, std::string& out) {
+    color &= colorCount - 1;
+    out += "\x1b[0;";
+    if (mode == ColorMode::trueColor) {
+        const uint32_t rgb = vgaRgb(color);
+        out += "48;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
+               std::to_string(rgb & 0xFF);
+    } else {
+        const int base = color >= brightColors ? ansiBrightBackgroundBase : ansiBackgroundBase;
+        out += std::to_string(base + dosToAnsi[color & (brightColors - 1)]);
+    }
+    out += "m";
+}
+
+uint32_t vgaRgb(int color) { return graphics::vgaPalette[static_cast<std::size_t>(color & (colorCount - 1))]; }
 
 Placement placementFor(int terminalColumns, int terminalRows) {
     Placement at;

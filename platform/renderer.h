@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/console.h"
+#include "platform/framebuffer.h"
 #include "platform/terminal_traits.h"
 
 namespace terminal {
@@ -20,6 +22,16 @@ ColorMode colorModeFor(const char* colorTerm);
 int ansiForeground(int color);  // 30-37, 90-97
 int ansiBackground(int color);  // 40-47
 uint32_t vgaRgb(int color);     // 0xRRGGBB
+
+// The colours the text screen shows for each colour number: the standard
+// ones where colours go as 24-bit values, else the terminal's own palette
+// (in its ANSI order) where it told it.
+graphics::Palette textScreenPalette(ColorMode mode,
+                                    const std::optional<std::array<uint32_t, paletteSize>>& ansiPalette);
+
+// Resets the attributes and sets any of the 16 colours as the background,
+// the bright eight included, in the mode's own form.
+void appendBackgroundColor(ColorMode mode, int color, std::string& out);
 
 // Where the screen's top left cell stands in a terminal of that size,
 // counted from 0: centred, so the surround is even on both sides.

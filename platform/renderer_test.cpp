@@ -297,7 +297,7 @@ TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
     std::string palette;
     for (int i = 0; i < 16; ++i) palette += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
     const std::string sizesThenAttributes =
-        "\x1b[14t\x1b[16t\x1b[?2;1S" + palette + "\x1b[>0q\x1b[>c\x1b[c";
+        "\x1b[14t\x1b[16t\x1b[?2;1;0S" + palette + "\x1b[>0q\x1b[>c\x1b[c";
     for (bool kitty : {true, false}) {
         terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
         terminal::requestStartSequence(renderer);
@@ -342,6 +342,45 @@ TEST(RendererColours, SixteenColourMapping) {
     const int backgrounds[8] = {40, 44, 42, 46, 41, 45, 43, 47};
     for (int color = 0; color < 16; ++color) EXPECT_EQ(terminal::ansiForeground(color), foregrounds[color]);
     for (int color = 0; color < 8; ++color) EXPECT_EQ(terminal::ansiBackground(color), backgrounds[color]);
+}
+
+// What the graphs must match: the colour each colour number shows as text.
+TEST(RendererColours, TheTextScreensPaletteIsTheTerminalsOwnInSixteenColourMode) {
+    // A palette as a terminal answers it, in ANSI order: 1 red, 4 blue.
+    std::array<uint32_t, terminal::paletteSize> answered{};
+    for (int i = 0; i < terminal::paletteSize; ++i) answered[static_cast<std::size_t>(i)] = 0x100000u * i + 0x11u * i;
+    answered[4] = 0x0000EE;
+    const graphics::Palette shown = terminal::textScreenPalette(ColorMode::ansi16, answered);
+    EXPECT_EQ(shown[1], 0x0000EEu) << "blue";
+    EXPECT_EQ(shown[4], answered[1]) << "red";
+    EXPECT_EQ(shown[6], answered[3]) << "brown is the ANSI yellow";
+    EXPECT_EQ(shown[9], answered[12]) << "light blue";
+    EXPECT_EQ(shown[14], answered[11]) << "yellow";
+    EXPECT_EQ(shown[15], answered[15]);
+    EXPECT_EQ(terminal::textScreenPalette(ColorMode::trueColor, answered), graphics::vgaPalette)
+        << "24-bit text is drawn in the standard colours";
+    EXPECT_EQ(terminal::textScreenPalette(ColorMode::ansi16, std::nullopt), graphics::vgaPalette);
+}
+
+TEST(RendererColours, AnyOfTheSixteenAsTheBackgroundInEitherMode) {
+    struct Case {
+        ColorMode mode;
+        int color;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {ColorMode::ansi16, 1, "\x1b[0;44m"},
+        {ColorMode::ansi16, 2, "\x1b[0;42m"},
+        {ColorMode::ansi16, 10, "\x1b[0;102m"},
+        {ColorMode::ansi16, 16 + 6, "\x1b[0;43m"},
+        {ColorMode::trueColor, 1, "\x1b[0;48;2;0;0;170m"},
+        {ColorMode::trueColor, 14, "\x1b[0;48;2;255;255;85m"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        terminal::appendBackgroundColor(c.mode, c.color, out);
+        EXPECT_EQ(out, std::string("x") + c.bytes) << c.color;
+    }
 }
 
 TEST(RendererColours, ColourModeFromTheEnvironment) {

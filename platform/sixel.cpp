@@ -59,12 +59,12 @@ int percentOf(uint32_t component) { return static_cast<int>((component * 100 + 1
 
 // The colours in use get the registers from 0 up, in their order, so that
 // most selections take one digit.
-void definePalette(Writer& w, const bool (&used)[colorCount], int (&registerOf)[colorCount]) {
+void definePalette(Writer& w, const Palette& palette, const bool (&used)[colorCount], int (&registerOf)[colorCount]) {
     int next = 0;
     for (int color = 0; color < colorCount; ++color) {
         if (!used[color]) continue;
         registerOf[color] = next++;
-        uint32_t rgb = terminal::vgaRgb(color);
+        uint32_t rgb = palette[static_cast<std::size_t>(color)];
         w.put('#');
         w.number(registerOf[color]);
         w.put(";2;");
@@ -121,7 +121,7 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
     const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (std::size_t i = 0; i < pixelCount; ++i) used[picture.pixels[i] & (colorCount - 1)] = true;
     int registerOf[colorCount] = {};
-    definePalette(w, used, registerOf);
+    definePalette(w, picture.palette, used, registerOf);
 
     // bits[c][x]: the rows of the band where column x has colour c.
     std::string bitsStore(static_cast<std::size_t>(colorCount) * static_cast<std::size_t>(width), '\0');

@@ -63,6 +63,12 @@ TEST(Sixel, BytesOfASmallPicture) {
               "\x1b\\");
 }
 
+TEST(Sixel, ColoursAreDefinedAsThePicturesPaletteGivesThem) {
+    Framebuffer p = filled(2, 6, 1);
+    p.palette[1] = 0x0000EE;  // the blue of a terminal's own palette
+    EXPECT_EQ(sixelOf(p), "\x1bP;1q\"1;1;2;6#0;2;0;0;93#0~~\x1b\\");
+}
+
 TEST(Sixel, BandsNameOnlyTheirColoursAndShortRunsStayLiteral) {
     // Band one: black with a run of three green inside it, so green needs a
     // second pass; band two all white, one row.

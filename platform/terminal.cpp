@@ -433,7 +433,15 @@ void awaitReplies() {
     if (!state.decoder.traits.deviceAttributes) state.replyWaitOver = true;
 }
 
-bool startPictures(int* pixelWidth, int* pixelHeight) {
+// The terminal's largest picture: only sixel terminals are known to drop a
+// larger one, and an answer without a size is no answer.
+std::optional<PixelSize> pictureLimit(TerminalState::PictureKind kind, const TerminalTraits& traits) {
+    if (kind != TerminalState::PictureKind::sixel) return std::nullopt;
+    const std::optional<PixelSize>& said = traits.sixelMaxSize;
+    return said && said->width > 0 && said->height > 0 ? *said : unansweredSixelLimit;
+}
+
+bool startPictures(graphics::PictureFormat* format) {
     if (!state.opened) return false;
     handleSignals();
     if (!state.active) return false;
@@ -449,9 +457,14 @@ bool startPictures(int* pixelWidth, int* pixelHeight) {
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
     state.pictureGeometry = pictureGeometryFor(state.renderer.terminalColumns, state.renderer.terminalRows,
                                                size.ws_xpixel, size.ws_ypixel, replies);
+    const PixelSize picture = pictureSizeFor(
+        {state.pictureGeometry.pixelWidth, state.pictureGeometry.pixelHeight}, pictureLimit(state.pictureKind, replies));
+    state.pictureGeometry.pixelWidth = picture.width;
+    state.pictureGeometry.pixelHeight = picture.height;
     state.pictureLost = false;
-    *pixelWidth = state.pictureGeometry.pixelWidth;
-    *pixelHeight = state.pictureGeometry.pixelHeight;
+    format->pixelWidth = picture.width;
+    format->pixelHeight = picture.height;
+    format->palette = textScreenPalette(state.renderer.colorMode, replies.palette);
     return true;
 }
 
@@ -468,7 +481,11 @@ void showPicture(const graphics::Framebuffer& picture) {
     out.clear();
     const bool starting = state.renderer.startSequencePending;
     out.append(frame, renderStartSequence(state.renderer, frame, sizeof frame));
-    out += "\x1b[?25l\x1b[0m\x1b[2J";
+    // Cleared in the picture's background, so that the last row and any
+    // strip the picture leaves uncovered belong to the graph.
+    out += "\x1b[?25l";
+    appendBackgroundColor(state.renderer.colorMode, picture.background, out);
+    out += "\x1b[2J";
     const bool kitty = state.pictureKind == TerminalState::PictureKind::kitty;
     if (kitty) graphics::appendKittyDelete(pictureImageId, out);
     appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);

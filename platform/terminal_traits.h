@@ -55,7 +55,7 @@ struct OpenQueries {
     bool kittyGraphics = false;        // APC G i=31 ... a=q
     bool windowPixels = false;         // CSI 14 t
     bool cellPixels = false;           // CSI 16 t
-    bool sixelGeometry = false;        // CSI ? 2 ; 1 S
+    bool sixelGeometry = false;        // CSI ? 2 ; 1 ; 0 S
     uint16_t paletteColors = 0;        // bit n: OSC 4 ; n ; ? ST
     bool version = false;              // CSI > 0 q
     bool secondaryAttributes = false;  // CSI > c

@@ -20,7 +20,6 @@
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "files/case_file.h"
-#include "output/graph_screen.h"
 #include "output/pump_curve_plot.h"
 #include "output/result_figures.h"
 #include "output/results_graph.h"
@@ -701,7 +700,7 @@ std::string drawRequestedGraph(const char* path, const Options& options, graphic
     if (!options.curvePlot) {
         const Evaluation e = evaluate(path, settings, options);
         if (e.failure.empty()) {
-            picture = drawGraphPicture(e.ws, resultsGraphIn(options.sizing), options.pictureWidth, options.pictureHeight);
+            picture = resultsGraphIn(options.sizing)(e.ws, options.pictureWidth, options.pictureHeight, graphics::vgaPalette);
         }
         return e.failure;
     }
@@ -713,7 +712,7 @@ std::string drawRequestedGraph(const char* path, const Options& options, graphic
         return failure;
     }
     scanHydraulicHp(ws);
-    picture = drawGraphPicture(ws, pumpCurvePlotIn(options.sizing), options.pictureWidth, options.pictureHeight);
+    picture = pumpCurvePlotIn(options.sizing)(ws, options.pictureWidth, options.pictureHeight, graphics::vgaPalette);
     return {};
 }
 

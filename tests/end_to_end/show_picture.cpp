@@ -67,15 +67,14 @@ int main(int argc, char** argv) {
 
     // Drawn again for the new size after a resize or a resume.
     const graphics::PixelTerminal* pixels = terminal::pictureOutput();
-    int width = 0;
-    int height = 0;
+    graphics::PictureFormat format;
     int code = graphics::pictureLost;
     bool traitsNoted = false;
-    while (code == graphics::pictureLost && pixels->start(&width, &height)) {
+    while (code == graphics::pictureLost && pixels->start(&format)) {
         if (!traitsNoted) noteTraits(log);
         traitsNoted = true;
-        pixels->show(knownPicture(width, height));
-        std::fprintf(log, "shown %d %d\n", width, height);
+        pixels->show(knownPicture(format.pixelWidth, format.pixelHeight));
+        std::fprintf(log, "shown %d %d\n", format.pixelWidth, format.pixelHeight);
         std::fflush(log);
         code = pixels->waitKey();
     }

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# The program's two graphs in real terminals (xterm as a VT340 for sixel,
-# kitty for its own protocol) under a virtual X display: the worked example
-# retrieved and calculated shows the results graph in pixels, the data entry
-# menu's item 6 the pump curve plot; a key brings back the same text screen
-# as before, pixel for pixel, and Ctrl-C leaves no picture. Each graph is
-# photographed and its colours checked where its layout puts them, for the
-# picture size the terminal's cells give. Skipped where the X server or a
-# terminal is missing or cannot start.
+# The program's two graphs in real terminals under a virtual X display:
+# xterm as a VT340 (sixel) at its default font and at Monospace 12, 14 and
+# 18, once more at 14 with a largest graphic of 2000 x 2000; kitty (its own
+# protocol) at font sizes 10, 14 and 22; mlterm (sixel). The worked example
+# retrieved and calculated shows the results graph, the data entry menu's
+# item 6 the pump curve plot. Each is photographed: its size is the text
+# area's, within the terminal's largest picture (1000 x 1000 where a sixel
+# terminal does not say); its areas, border and axes are where the layout
+# puts them for that size, in the colours the text screen shows (measured
+# from the terminal's own 16 colours, or the standard ones in 24-bit mode);
+# row 25 and any strip beside the picture take the graph's background; the
+# figures are compared glyph by glyph with the font's own bitmaps; and a key
+# brings back the same text screen as before, pixel for pixel. In one
+# terminal of each protocol Ctrl-C leaves no picture. Skipped where the X
+# server or a terminal is missing or cannot start.
 set -u
 set -f  # the layout's expressions hold stars
 prog=$(realpath "$1")
+checker=$(realpath "$2")
 work=$(mktemp -d)
+screen_width=1600
+screen_height=1200
 cleanup() {
   stop_started
   rm -rf "$work"
@@ -18,18 +28,15 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/xvfb_kit.sh"
 
-# The default colours: background, outline, foreground, message and graph.
-blue=0000AA
-yellow=FFFF55
-light_green=55FF55
-white=FFFFFF
-green=00AA00
+# The default colours, background, outline, foreground, message and graph,
+# as the standard sixteen give them; a terminal's own are measured.
+vga_colours="0000AA FFFF55 FFFFFF 00AA00 55FF55"
 
 # How many pixels of a colour the photograph holds, in a region (WxH+X+Y
 # of the screen) or in all of it.
 count_colour() {
   convert "$work/shot.ppm" ${2:+-crop "$2" +repage} -fuzz 3% -fill black +opaque "#$1" \
-    -fill white -opaque "#$1" -format '%[fx:round(mean*w*h)]' info:
+    -fill white -opaque "#$1" -format '%[fx:round(mean*w*h)]' info: | awk '{ printf "%d", $1 }'
 }
 # The smallest rectangle holding every pixel of a colour: width height x y.
 extent_of() {
@@ -63,26 +70,84 @@ text_screen() { [ "$(count_colour $blue)" -gt 20000 ]; }
 graph_shown() { [ "$(count_colour $green)" -gt 2000 ]; }
 no_green() { [ "$(count_colour $green)" = 0 ]; }
 
+# The shell has no TERM for a clear command of its own.
+clear="printf '\\e[H\\e[2J'"
+
+# The terminal's own colours as its text shows them, and its cell size:
+# ten cells of each background the program uses, one row each, measured down
+# a column and along the first row. Sets blue, yellow, white, green,
+# light_green, cell_width, cell_height and the text area's corner tx, ty.
+measure_terminal() {
+  shoot "$work/before.ppm"
+  type_line "$clear; for c in 44 103 107 42 102; do printf '\\e[%sm          \\e[0m\\n' \$c; done"
+  settle || { fail "no colour swatch"; return 1; }
+  # Runs of one colour down column 16 of the window (past a scroll bar),
+  # and along the first.
+  local runs row
+  runs=$(convert "$work/shot.ppm" -crop 1x$((screen_height / 2))+16+0 +repage -depth 8 txt:- | pixel_runs)
+  # The swatch: the first five runs of one length, whatever border is above.
+  runs=$(echo "$runs" | awk '{ c[NR] = $1; n[NR] = $2; at[NR] = $3 }
+    END { for (i = 1; i + 4 <= NR; i++) if (n[i] == n[i+1] && n[i] == n[i+2] && n[i] == n[i+3] && n[i] == n[i+4]) {
+      for (j = i; j < i + 5; j++) print c[j], n[j], at[j]; exit } }')
+  read -r blue yellow white green light_green <<< "$(echo "$runs" | awk '{ printf "%s ", $1 }')"
+  cell_height=$(echo "$runs" | awk 'NR == 1 { print $2 }')
+  ty=$(echo "$runs" | awk 'NR == 1 { print $3 }')
+  row=$(convert "$work/shot.ppm" -crop $((screen_width / 2))x1+0+$((ty + cell_height / 2)) +repage -depth 8 txt:- |
+    pixel_runs | awk -v c="$blue" '$1 == c { print $2, $3; exit }')
+  read -r cell_width tx <<< "$row"
+  cell_width=$((cell_width / 10))
+  echo "$terminal: cells $cell_width x $cell_height at ($tx, $ty); blue $blue, yellow $yellow, white $white, green $green, light green $light_green"
+  [ "${cell_width:-0}" -gt 0 ] && [ "${cell_height:-0}" -gt 0 ] || { fail "no cell size from the swatch"; return 1; }
+  if [ "$colour_mode" = truecolor ]; then read -r blue yellow white green light_green <<< "$vga_colours"; fi
+  type_line "$clear"
+}
+# From txt: lines of pixels, the runs of four pixels or more of one colour:
+# colour, length, first position.
+pixel_runs() {
+  awk -F'#' 'NR > 1 {
+      c = substr($2, 1, 6)
+      if (c != prev) { if (n >= 4) print prev, n, start; prev = c; n = 0; start = NR - 2 }
+      n++
+    }
+    END { if (n >= 4) print prev, n, start }'
+}
+
+# The detail a picture of that size is drawn at: its font, the font's
+# factor and the fixed sizes in halves of a design pixel.
+detail_of() {
+  awk -v w="$1" -v h="$2" 'BEGIN {
+    if (w < 640) { print "6x8", 1, 2; exit }
+    a = int(2 * w / 640); b = int(2 * h / 350); n = a < b ? a : b
+    if (n < 2) n = 2
+    while (n % 2 && n % 3) n--
+    if (n % 2 == 0) print "8x8", n / 2, n; else print "12x12", n / 3, n
+  }'
+}
+
 # Where the picture is, from the extent of its yellow border (nothing else
 # is yellow while a graph is on view): its top left corner ox, oy on the
-# screen, its size, and the layout's quantities for that size.
+# screen, its size, checked against the text area and the largest picture,
+# and the layout's quantities for that size.
 find_picture() {
-  local width height
+  local width height want_width want_height
   read -r width height ox oy <<< "$(extent_of $yellow)"
-  [ $((width % 80)) = 0 ] && [ $((height % 24)) = 0 ] ||
-    fail "$1: the picture is $width x $height at ($ox, $oy), not 80 x 24 cells"
+  want_width=$((80 * cell_width))
+  want_height=$((24 * cell_height))
+  if [ "$limit" -gt 0 ]; then
+    [ $want_width -le "$limit" ] || want_width=$limit
+    [ $want_height -le "$limit" ] || want_height=$limit
+  fi
+  [ "$width" = $want_width ] && [ "$height" = $want_height ] ||
+    fail "$1: the picture is $width x $height, not $want_width x $want_height"
+  [ "$ox" = "$tx" ] && [ "$oy" = "$ty" ] || fail "$1: the picture is at ($ox, $oy), not at the text area's ($tx, $ty)"
   X=$((width - 1))
   Y=$((height - 1))
-  s=$(( width / 640 < height / 350 ? width / 640 : height / 350 ))
-  [ "$s" -ge 1 ] || s=1
-  # A picture smaller than the layout's design size is drawn larger and
-  # reduced, so its lines may stand a pixel off the positions computed here.
-  exact=yes
-  [ "$width" -ge 640 ] && [ "$height" -ge 350 ] || exact=no
-  echo "$terminal: $1 is $width x $height pixels at ($ox, $oy), scale $s, exact positions $exact"
+  read -r font factor halves <<< "$(detail_of "$width" "$height")"
+  echo "$terminal: $1 is $width x $height pixels at ($ox, $oy), font $font x $factor, $halves halves"
 }
-# A coordinate of the layout, truncated: an expression in X, Y, W, V and s.
-at() { awk -v X="$X" -v Y="$Y" -v W="$W" -v V="$V" -v s="$s" "BEGIN { printf \"%d\", ($1) }"; }
+# A coordinate of the layout, truncated: an expression in X, Y, W, V and h
+# (the halves).
+at() { awk -v X="$X" -v Y="$Y" -v W="$W" -v V="$V" -v h="$halves" "BEGIN { printf \"%d\", ($1) }"; }
 # The colour at a point of the picture given as two expressions.
 expect() {
   local x y colour
@@ -97,53 +162,84 @@ expect_some() {
   [ "$(count_colour "$5" "$((right - left))x$((bottom - top))+$((ox + left))+$((oy + top))")" -gt 0 ] ||
     fail "no $6 ($5) between ($left, $top) and ($right, $bottom)"
 }
-# The lines of the plot geometry's axes, one pixel wide times s, with the
-# graph colour on either side of each; W and V give the plot area.
+# A text at its anchor (justification, x, y as expressions), glyph by glyph
+# against the font's bitmaps, in a colour over another (or - for any).
+expect_text() {
+  local x y
+  x=$(at "$2"); y=$(at "$3")
+  "$checker" "$work/shot.ppm" "$font" "$factor" "$1" $((ox + x)) $((oy + y)) "$4" "$5" "$6" || fail "$6"
+}
+# Lines of the design's 1 and 3 pixels at the detail's width.
+thin="int((h+1)/2)"
+thick="int((3*h+1)/2)"
+# The lines of the plot geometry's axes, with the graph colour on either
+# side of each; W and V give the plot area.
 expect_axes() {
   local y
   for y in 0.5*V 0.7*V; do
     expect "W/10" "$y" $yellow "head axis"
-    expect "int(W/10) - int((s-1)/2) - 1" "$y" $green "left of the head axis"
-    expect "int(W/10) + int(s/2) + 1" "$y" $green "right of the head axis"
+    expect "int(W/10) - int(($thin-1)/2) - 1" "$y" $green "left of the head axis"
+    expect "int(W/10) + int($thin/2) + 1" "$y" $green "right of the head axis"
   done
   local x
   for x in 0.3*W 0.6*W; do
     expect "$x" "9*V/10" $yellow "flow axis"
-    expect "$x" "int(9*V/10) - int((s-1)/2) - 1" $green "above the flow axis"
-    expect "$x" "int(9*V/10) + int(s/2) + 1" $green "below the flow axis"
+    expect "$x" "int(9*V/10) - int(($thin-1)/2) - 1" $green "above the flow axis"
+    expect "$x" "int(9*V/10) + int($thin/2) + 1" $green "below the flow axis"
   done
 }
-# The four screen border lines, three pixels wide times s.
+# The four screen border lines.
 expect_border() {
   expect 0 0.3*Y $yellow "left border"
   expect 0.75*X 0 $yellow "top border"
   expect X 0.45*Y $yellow "right border"
   expect 0.25*X Y $yellow "bottom border"
 }
+# Row 25, and the strip right of a picture narrower than the text area, in
+# the graph's background.
+expect_surround() {
+  local colour
+  colour=$(colour_at $((ox + X / 2)) $((ty + 24 * cell_height + cell_height / 2)))
+  same_colour "$colour" "$1" || fail "row 25 is $colour, not the graph's background $1"
+  if [ $((80 * cell_width - X - 1)) -ge 4 ]; then
+    colour=$(colour_at $((ox + X + 3)) $((oy + Y / 2)))
+    same_colour "$colour" "$1" || fail "the strip right of the picture is $colour, not $1"
+  fi
+}
 
 # The plot in the upper left quarter, filled in the graph colour and framed,
-# the right half on the background; the traces drawn inside the plot.
+# the right half on the background (the text screen's blue); the traces
+# drawn inside the plot; the figures whole in the font of this size.
 check_results_graph() {
   find_picture "the results graph"
   W=$(awk -v X=$X 'BEGIN { print X / 2 }')
   V=$(awk -v Y=$Y 'BEGIN { print Y / 2 }')
   local point
-  for point in "0.95*W 0.3*V" "0.05*W 0.5*V" "0.5*W 0.6*V" "0.5*W 0.95*V" "int(W)-int((3*s-1)/2)-1 V/2" "W/2 int(V)-int((3*s-1)/2)-1"; do
+  for point in "0.95*W 0.3*V" "0.05*W 0.5*V" "0.5*W 0.6*V" "0.5*W 0.95*V" "int(W)-int(($thick-1)/2)-1 V/2" "W/2 int(V)-int(($thick-1)/2)-1"; do
     expect $point $green "filled plot area"
   done
-  if [ $exact = yes ]; then
-    expect_border
-    expect W 0.3*V $yellow "divider"
-    expect "int(W)-int((3*s-1)/2)" 0.3*V $yellow "divider's left edge"
-    expect 0.3*W V $yellow "divider below the plot"
-    expect_axes
-  fi
+  expect_border
+  expect W 0.3*V $yellow "divider"
+  expect "int(W)-int(($thick-1)/2)" 0.3*V $yellow "divider's left edge"
+  expect 0.3*W V $yellow "divider below the plot"
+  expect_axes
   for point in "0.75*X 0.45*Y" "0.9*X 0.3*Y" "0.6*X 0.5*Y"; do
-    expect $point $blue "background of the right half"
+    expect $point "$text_blue" "background of the right half, the text screen's blue"
   done
+  expect_surround "$text_blue"
   expect_some 0.15*W 0.1*V 0.88*W 0.7*V $yellow "pump curve"
   expect_some 0.15*W 0.1*V 0.88*W 0.7*V $white "efficiency curve"
   expect_some 0.15*W 0.1*V 0.88*W 0.7*V $light_green "operating point lines"
+
+  expect_text cc W/2 V/20 $yellow $green "Pump and efficiency curves"
+  expect_text lc "W/10 + int((10 * h + 1) / 2)" 17*V/20 $white - "Q =    242.8 GPM"
+  expect_text cc X/4 15*Y/20 $light_green $blue "Specific Capacity    =   15.0 GPM/ft"
+  expect_text cc X/4 16*Y/20 $light_green $blue "Outlet Pressure      =    40.00  psi"
+  expect_text cc X/4 17*Y/20 $light_green $blue "Flow Rate            =    242.8  GPM"
+  expect_text cc X/4 19*Y/20 $light_green $blue "Percent of Max Eff.  =    98.70    %"
+  expect_text cc 3*X/4 7*Y/40 $light_green $blue "H 4 =  150.00, Q 4 =    300.0"
+  expect_text cc 3*X/4 33*Y/40 $light_green $blue "Coefficient #3        = -5.0000e-04"
+  expect_text cc 3*X/4 35*Y/40 $light_green $blue "Coefficient #4        = -1.6667e-06"
 }
 
 # The whole screen is the plot, on the graph colour.
@@ -152,16 +248,20 @@ check_pump_curve_plot() {
   W=$X
   V=$Y
   local point
-  for point in "0.05*X 0.5*Y" "0.95*X 0.3*Y" "0.5*X 0.6*Y" "0.15*X 0.95*Y" "X-int((3*s-1)/2)-1 0.5*Y"; do
+  for point in "0.05*X 0.5*Y" "0.95*X 0.3*Y" "0.5*X 0.6*Y" "0.15*X 0.95*Y" "X-int(($thick-1)/2)-1 0.5*Y"; do
     expect $point $green "background"
   done
-  if [ $exact = yes ]; then
-    expect_border
-    expect_axes
-  fi
+  expect_border
+  expect_axes
+  expect_surround $green
   expect_some 0.15*X 0.1*Y 0.88*X 0.7*Y $yellow "pump curve"
   expect_some 0.15*X 0.1*Y 0.88*X 0.7*Y $white "efficiency curve"
   expect_some 0.15*X 0.1*Y 0.88*X 0.7*Y $light_green "data point circles"
+
+  expect_text cc X/2 Y/40 $yellow $green "Here are the pump and efficiency curves"
+  expect_text lt "X/10 + int((5 * h + 1) / 2)" Y/20 $yellow $green " 250.0 ft"
+  expect_text lt "X - X/5" "Y - Y/20" $yellow $green "  300.0 GPM"
+  expect_text cc X/2 17*Y/20 $light_green - "Small circles indicate original data points"
 }
 
 # A key closes the graph: the text screen from before it, pixel for pixel.
@@ -195,15 +295,24 @@ check_interrupted() {
 
 start_program() {
   shoot "$work/before.ppm"
-  type_line "cd '$1' && COLORTERM=truecolor '$prog'"
+  local colour_term=
+  [ "$colour_mode" = truecolor ] && colour_term="COLORTERM=truecolor "
+  type_line "$clear; cd '$1' && ${colour_term}'$prog'"
   settle text_screen || { fail "the program did not start"; return 1; }
 }
 retrieve_worked_example() {
   step 1 && step 3 && step -l WORKED.DAT && step x && step 8
 }
 
+# A terminal by its name, its largest picture (0 for none), its colour mode
+# (ansi16 or truecolor), whether Ctrl-C is tried in it, then its command line.
 run_terminal() {
-  open_terminal "$@" || return 1
+  local name=$1 interrupt=$4
+  limit=$2
+  colour_mode=$3
+  shift 4
+  open_terminal "$name" "$@" || { unavailable+=("$name (did not start)"); return; }
+  measure_terminal || { kill "$terminal_pid"; return; }
   local case_dir="$work/$terminal-case"
   mkdir "$case_dir"
   printf '4\r\n\r 250.00    0.00\r\n\r 240.00  100.00\r\n\r 210.00  200.00\r\n\r 150.00  300.00\r\n\r2\r\n\r3450.0\r\n\r  15.00\r\n\r  80.00\r\n\r  40.00\r\n\r' \
@@ -211,6 +320,9 @@ run_terminal() {
 
   start_program "$case_dir" && retrieve_worked_example && step 2 || { kill "$terminal_pid"; return; }
   cp "$work/shot.ppm" "$work/calculation-menu.ppm"
+  # The text screen's blue, inside the frame below the menu.
+  text_blue=$(colour_at $((tx + 3 * cell_width)) $((ty + 21 * cell_height + cell_height / 2)))
+  same_colour "$text_blue" "$blue" || fail "the text screen's blue is $text_blue, not $blue"
   press 1
   if settle graph_shown; then
     check_results_graph
@@ -230,24 +342,49 @@ run_terminal() {
     fail "no pump curve plot"
   fi
 
-  shoot "$work/before.ppm"
-  press 6
-  if settle graph_shown; then check_interrupted "the pump curve plot"; else fail "no second pump curve plot"; fi
+  if [ "$interrupt" = yes ]; then
+    shoot "$work/before.ppm"
+    press 6
+    if settle graph_shown; then check_interrupted "the pump curve plot"; else fail "no second pump curve plot"; fi
 
-  start_program "$case_dir" && retrieve_worked_example && step 2 || { kill "$terminal_pid"; return; }
-  press 1
-  if settle graph_shown; then check_interrupted "the results graph"; else fail "no results graph after a restart"; fi
+    start_program "$case_dir" && retrieve_worked_example && step 2 || { kill "$terminal_pid"; return; }
+    press 1
+    if settle graph_shown; then check_interrupted "the results graph"; else fail "no results graph after a restart"; fi
+  fi
 
   kill "$terminal_pid" 2>/dev/null
   wait "$terminal_pid" 2>/dev/null
   echo "checked in $terminal"
 }
 
-run_each_terminal
+xterm_font=(-fa Monospace -fs)
+large_graphics=(-xrm 'XTerm*maxGraphicSize: 2000x2000')
+if command -v xterm >/dev/null; then
+  run_terminal xterm 1000 ansi16 yes "${xterm_run[@]}"
+  for size in 12 14 18; do
+    run_terminal xterm-$size 1000 ansi16 no "${xterm_run[@]:0:3}" "${xterm_font[@]}" $size "${xterm_run[@]:3}"
+  done
+  run_terminal xterm-14-large 2000 ansi16 no "${xterm_run[@]:0:3}" "${large_graphics[@]}" "${xterm_font[@]}" 14 "${xterm_run[@]:3}"
+else
+  unavailable+=("xterm (not installed)")
+fi
+if command -v kitty >/dev/null; then
+  run_terminal kitty-14 0 truecolor yes "${kitty_run[@]:0:5}" -o font_size=14 "${kitty_run[@]:5}"
+  for size in 10 22; do
+    run_terminal kitty-$size 0 ansi16 no "${kitty_run[@]:0:5}" -o font_size=$size "${kitty_run[@]:5}"
+  done
+else
+  unavailable+=("kitty (not installed)")
+fi
+if command -v mlterm >/dev/null; then
+  run_terminal mlterm 1000 ansi16 no mlterm --geometry 80x25+0+0 -e "${shell[@]}"
+else
+  unavailable+=("mlterm (not installed)")
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures graph check(s) failed"
   exit 1
 fi
-skip_terminals
+[ ${#unavailable[@]} = 0 ] || skip_test "needs ${unavailable[*]}" "xterm kitty mlterm"
 echo "graph checks passed"

@@ -1,7 +1,8 @@
 # What the tests in real terminals share: a virtual X display of their own,
 # photographs of it, colours, keys typed into the window under the pointer,
 # and a terminal with a shell in it. A script sets `work` (a temporary
-# directory of its own) and sources this file, which skips the test where
+# directory of its own), and screen_width and screen_height for a display
+# other than 1024 x 768, and sources this file, which skips the test where
 # the X server or its tools are missing or cannot start.
 . "$(dirname "${BASH_SOURCE[0]}")/skip_kit.sh"
 pids=()
@@ -15,8 +16,9 @@ require_tool Xvfb xvfb
 require_tool import imagemagick
 require_tool xdotool xdotool
 
-screen_width=1024
-Xvfb -displayfd 3 -screen 0 ${screen_width}x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+screen_width=${screen_width:-1024}
+screen_height=${screen_height:-768}
+Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || skip_test "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")" xvfb

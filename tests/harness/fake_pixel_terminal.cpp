@@ -8,12 +8,13 @@ namespace {
 
 FakePixelState fake;
 
-bool start(int* width, int* height) {
+bool start(graphics::PictureFormat* format) {
     ++fake.starts;
     if (fake.startFails) return false;
     if (fake.startsThatWork >= 0 && fake.starts > fake.startsThatWork) return false;
-    *width = fake.width;
-    *height = fake.height;
+    format->pixelWidth = fake.width;
+    format->pixelHeight = fake.height;
+    format->palette = fake.palette;
     return true;
 }
 

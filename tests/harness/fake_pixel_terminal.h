@@ -19,6 +19,7 @@ struct PixelSize {
 struct FakePixelState {
     int width = 640;
     int height = 480;
+    graphics::Palette palette = graphics::vgaPalette;
     bool startFails = false;
     int startsThatWork = -1;  // from then on start fails; -1: every one works
     std::deque<PixelSize> sizesAfterLoss;

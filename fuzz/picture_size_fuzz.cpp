@@ -1,0 +1,55 @@
+// Fuzz target for the choice of a picture's size and detail: whatever a
+// terminal reports of its size and its largest picture, the picture stays
+// within both and within the program's own cap, and the widest line of text
+// of a quarter fits into it at the detail chosen.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/canvas.h"
+#include "platform/picture_geometry.h"
+
+namespace {
+
+// "Total Dynamic Head   =  %7.2f feet" and its neighbours.
+constexpr int widestQuarterLine = 36;
+
+void check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const int columns = in.ConsumeIntegral<int>();
+    const int rows = in.ConsumeIntegral<int>();
+    const int ioctlWidth = in.ConsumeIntegral<uint16_t>();
+    const int ioctlHeight = in.ConsumeIntegral<uint16_t>();
+    terminal::TerminalTraits traits;
+    traits.cellPixelWidth = in.ConsumeIntegral<int>();
+    traits.cellPixelHeight = in.ConsumeIntegral<int>();
+    traits.windowPixelWidth = in.ConsumeIntegral<int>();
+    traits.windowPixelHeight = in.ConsumeIntegral<int>();
+    std::optional<terminal::PixelSize> limit;
+    if (in.ConsumeBool()) limit = terminal::PixelSize{in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()};
+
+    const terminal::PictureGeometry area = terminal::pictureGeometryFor(columns, rows, ioctlWidth, ioctlHeight, traits);
+    const terminal::PixelSize picture = terminal::pictureSizeFor({area.pixelWidth, area.pixelHeight}, limit);
+    check(picture.width >= 1 && picture.width <= terminal::largestPicturePixels);
+    check(picture.height >= 1 && picture.height <= terminal::largestPicturePixels);
+    check(picture.width <= area.pixelWidth && picture.height <= area.pixelHeight);
+    if (limit && limit->width > 0) check(picture.width <= limit->width);
+    if (limit && limit->height > 0) check(picture.height <= limit->height);
+
+    const graphics::Detail detail = graphics::detailFor(picture.width, picture.height);
+    check(detail.halves >= 2 && detail.fontFactor >= 1 && detail.font != nullptr);
+    // The text grows with the lines: 8 design pixels high at every step.
+    check(detail.font->height * detail.fontFactor * 2 == 8 * detail.halves);
+    if (picture.width >= graphics::designWidth) {
+        check(widestQuarterLine * detail.font->width * detail.fontFactor <= (picture.width - 1) / 2);
+    }
+    return 0;
+}
