@@ -16,6 +16,7 @@ void setStartUpValues(WorkingSet& ws) {
     ws.stages = 0;
     ws.pumpCurve.curveStages = 0;
     ws.pumpCurve.pointCount = 0;
+    ws.pumpEfficiency.pointCount = 0;
     ws.graphicsOff = 0;
     ws.wellDataMissing = 1;
     ws.curveMissing = 1;

@@ -19,6 +19,13 @@ struct PumpCurve {
     double curveRpm = 0.0;
 };
 
+// The pump's efficiency in percent at each entered point, when a case file
+// brought it; pointCount 0 means none. Flows are the curve's own.
+struct PumpEfficiency {
+    int16_t pointCount = 0;
+    double percent[maxCurvePoints] = {};
+};
+
 struct WellData {
     double specificCapacity = 0.0;    // GPM per foot of drawdown
     double standingWaterLevel = 0.0;  // feet
@@ -64,6 +71,7 @@ inline constexpr int inputBufferSize = 43;
 
 struct WorkingSet {
     PumpCurve pumpCurve;
+    PumpEfficiency pumpEfficiency;
     WellData wellData;
     CurveFit curveFit;
     Results results;
