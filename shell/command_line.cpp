@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/select_command.h"
 #include "engine/calculate_results.h"
 #include "engine/what_if_changes.h"
 #include "engine/curve_fit.h"
@@ -35,6 +36,7 @@ constexpr char usageText[] =
     "       meridun report [--csv] [--stages N] [--rpm R] [--pressure PSI] [--flow GPM] [--optimize] CASE...\n"
     "       meridun compare --well SC,SWL,PSI CASE...\n"
     "       meridun graph CASE -o FILE.png [--size WxH] [--curve]\n"
+    "       meridun select --well SC,SWL,PSI --need GPM [options] CATALOGUE...  (meridun select --help)\n"
     "       meridun --help | --version\n";
 
 constexpr char readErrorMessage[] = "Error reading file...";
@@ -380,6 +382,7 @@ int runCommandLine(int argc, char** argv) {
         std::fputs(versionText, stdout);
         return commandsSolved;
     }
+    if (isSelectionCommand(argc, argv)) return runSelectionCommand(argc, argv);
     Command command;
     if (word == "report") {
         command = Command::report;
