@@ -336,10 +336,12 @@ ChartLayout chartLayout(const Chart& chart, double width, double height) {
     double right = legendWidth(measure.cr, chart, fonts) + fonts.text;
     if (layout.showEfficiency) right += tickLength * 2.0 + tickLabelWidth(measure.cr, layout.efficiency) + fonts.text * 2.2;
     right = std::min(right, width * 0.45);
-    layout.plot.left = left;
-    layout.plot.top = fonts.title * 2.2;
-    layout.plot.right = std::max(left + 1.0, width - right);
-    layout.plot.bottom = std::max(layout.plot.top + 1.0, height - tickLength * 1.5 - fonts.text * 3.2);
+    // On the middle of a pixel, so the frame's lines are sharp in a PNG.
+    const auto onPixel = [](double at) { return std::floor(at) + 0.5; };
+    layout.plot.left = onPixel(left);
+    layout.plot.top = onPixel(fonts.title * 2.2);
+    layout.plot.right = onPixel(std::max(left + 1.0, width - right));
+    layout.plot.bottom = onPixel(std::max(fonts.title * 2.2 + 1.0, height - tickLength * 1.5 - fonts.text * 3.2));
     return layout;
 }
 
