@@ -52,6 +52,7 @@ bench: build
 	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30
 	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30
 	./$(BUILD_DIR)/bench/meridun_picture_bench
+	/usr/bin/python3 bench/select_bench.py $(BUILD_DIR)/meridun
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

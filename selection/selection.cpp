@@ -1,6 +1,7 @@
 #include "selection/selection.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
@@ -104,7 +105,11 @@ bool findCandidate(const WorkingSet& base, const SelectionRequest& request, cons
     const int16_t fewest = request.stagesGiven ? request.fewestStages : pump.curve.curveStages;
     const int16_t most = request.stagesGiven ? request.mostStages : pump.curve.curveStages;
     if (fewest < 1 || most < fewest) return false;
-    const int16_t stages = fewestReaching(ws, request, fewest, most);
+    // The probes need only the duty flow: the scan of the hydraulic output
+    // that each solve makes is kept to one division until the answer's.
+    WorkingSet probing = ws;
+    std::snprintf(probing.calcSettings.scanDivisions, sizeof probing.calcSettings.scanDivisions, "1");
+    const int16_t stages = fewestReaching(probing, request, fewest, most);
     if (stages == 0) return false;
     // Solved again at the answer, so ws holds its fit and scan; a pump that
     // first reaches the need past its curve's end is no candidate.
