@@ -428,3 +428,9 @@ std::vector<unsigned> renderChartPixels(const Chart& chart, int width, int heigh
 }
 
 }  // namespace charts
+
+#ifdef MERIDUN_SANITIZE
+// fontconfig keeps the configuration it has read for the life of the process
+// and frees none of it at exit; that is no leak of this program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -13,6 +13,7 @@
 #include "cli/selection_chart.h"
 #include "cli/selection_sheet.h"
 #include "cli/selection_table.h"
+#include "cli/show_picture.h"
 #include "cli/sizing_options.h"
 #include "platform/files.h"
 #include "settings/settings_file.h"
@@ -31,7 +32,7 @@ constexpr int smallestPicture = 64;
 constexpr int largestPicture = 8192;
 
 constexpr char usageText[] =
-    "usage: meridun select --well SC,SWL,PSI --need GPM [--stages MIN..MAX] [--top N] [--csv | --json]\n"
+    "usage: meridun select --well SC,SWL,PSI --need GPM [--stages MIN..MAX] [--top N] [--csv | --json | --show]\n"
     "                      [--name WELL] [--lift FT] [--pipe LENGTH,DIAMETER[,C]]... [--fittings FT]\n"
     "                      [--service-factor F] [--motor-efficiency PCT] [--hours PER_YEAR] [--price PER_KWH]\n"
     "                      [--units us|si] CATALOGUE...\n"
@@ -56,6 +57,7 @@ struct Arguments {
     double rpm = 0.0;
     int top = defaultTop;
     Output output = Output::table;
+    bool show = false;
     std::string wellName;
     const char* outputFile = nullptr;
     int width = defaultWidth;
@@ -127,6 +129,9 @@ int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
     bool takesValue = true;
     bool ok = true;
     if (option == "--select" && a.command != Command::select) {
+        takesValue = false;
+    } else if (option == "--show" && a.command == Command::select) {
+        a.show = true;
         takesValue = false;
     } else if (option == "--csv" && a.command == Command::select) {
         a.output = Output::csv;
@@ -264,6 +269,9 @@ int runCatalogueCommand(const Arguments& a) {
             printSelectionJson(best, tableUnits);
         } else {
             printSelectionTable(best, tableUnits);
+            // The table stays on the screen under the picture, and after it.
+            std::fflush(stdout);
+            if (a.show) showChartInTerminal(selectionChart(settings, request, best, title, units));
         }
         break;
     case Command::graph: {
