@@ -16,6 +16,7 @@ const char* caseProblem(CaseReadStatus status) {
     case CaseReadStatus::tokenTooLong: return "is no case: a value is longer than 49 characters";
     case CaseReadStatus::stagesBelowOne: return "is no case: its stages are below 1";
     case CaseReadStatus::rpmNotUsable: return "is no case: its motor speed is not above 0";
+    case CaseReadStatus::badEfficiency: return "is no case: its efficiency block does not fit the curve";
     case CaseReadStatus::read: break;
     }
     return "";
@@ -33,7 +34,9 @@ bool readCasePump(const char* path, CataloguePump& pump, std::vector<CataloguePr
     }
     pump.name = path;
     pump.curve = record.pumpCurve;
-    pump.hasEfficiency = false;
+    pump.hasEfficiency = record.pumpEfficiency.pointCount == record.pumpCurve.pointCount;
+    for (int i = 0; pump.hasEfficiency && i < record.pumpCurve.pointCount; ++i)
+        pump.efficiency[i] = record.pumpEfficiency.percent[i];
     pump.line = 0;
     const PumpCurve& curve = pump.curve;
     for (int k = 1; k < curve.pointCount; ++k) {

@@ -1,5 +1,7 @@
 #include "cli/select_command.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +36,12 @@ constexpr int largestPicture = 8192;
 constexpr char usageText[] =
     "usage: meridun select --well SC,SWL,PSI --need GPM [--stages MIN..MAX] [--top N] [--csv | --json | --show]\n"
     "                      [--name WELL] [--lift FT] [--pipe LENGTH,DIAMETER[,C]]... [--fittings FT]\n"
-    "                      [--service-factor F] [--motor-efficiency PCT] [--hours PER_YEAR] [--price PER_KWH]\n"
+    "                      [--service-factor SF] [--motor-efficiency PCT] [--hours PER_YEAR] [--price PER_KWH]\n"
     "                      [--units us|si] CATALOGUE...\n"
     "       meridun graph --select SELECT-OPTIONS -o FILE.png|FILE.svg|FILE.pdf [--size WxH] CATALOGUE...\n"
     "       meridun sheet --select SELECT-OPTIONS -o FILE.pdf CATALOGUE...\n"
-    "       meridun sheet CASE -o FILE.pdf [--well SC,SWL,PSI] [--stages N] [--rpm R] [sizing options]\n";
+    "       meridun sheet CASE -o FILE.pdf [--well SC,SWL,PSI] [--stages N] [--rpm R] [--efficiency E1,E2,...]\n"
+    "                     [sizing options]\n";
 
 enum class Command { select, graph, sheet };
 enum class Output { table, csv, json };
@@ -47,9 +50,10 @@ struct Arguments {
     Command command = Command::select;
     bool fromCatalogue = true;  // sheet CASE reads one case instead
     bool haveWell = false;
-    double well[3] = {};  // as typed, in the chosen units
+    WellData well;  // as typed in the chosen units, then in US units
     bool haveNeed = false;
-    double need = 0.0;
+    double needAsTyped = 0.0;
+    double needGpm = 0.0;
     bool stagesGiven = false;
     int fewestStages = 1;
     int mostStages = 1;
@@ -71,7 +75,16 @@ int usageError(const std::string& why) {
     return usageStatus;
 }
 
-bool parseWell(const char* text, double (&well)[3]) {
+// A whole argument as one finite number.
+bool parseNumber(const char* text, double& value) {
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text, &end);
+    return *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+bool parseWell(const char* text, WellData& well) {
     std::string parts[3];
     int part = 0;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -81,8 +94,8 @@ bool parseWell(const char* text, double (&well)[3]) {
             return false;
         }
     }
-    return part == 2 && parseNumber(parts[0].c_str(), well[0]) && parseNumber(parts[1].c_str(), well[1]) &&
-           parseNumber(parts[2].c_str(), well[2]);
+    return part == 2 && parseNumber(parts[0].c_str(), well.specificCapacity) &&
+           parseNumber(parts[1].c_str(), well.standingWaterLevel) && parseNumber(parts[2].c_str(), well.outletPressure);
 }
 
 bool parseCount(const char* text, long lowest, long highest, int& value) {
@@ -119,13 +132,21 @@ bool parseSize(const char* text, int& width, int& height) {
 int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
     const std::string_view option(argv[i]);
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    int used = 0;
-    switch (readSizingOption(argc, argv, i, a.sizing, used, error)) {
-    case OptionRead::read: return used;
-    case OptionRead::bad: return 0;
-    case OptionRead::notMine: break;
-    }
     const bool selecting = a.command == Command::select || a.fromCatalogue;
+    // A catalogue brings each pump's own efficiency.
+    if (option == "--efficiency" && selecting) {
+        error = "--efficiency is for one case; a catalogue gives each pump's own";
+        return 0;
+    }
+    switch (takeSizingOption(option, value, a.command == Command::select, a.sizing)) {
+    case OptionTaken::flag: return 1;
+    case OptionTaken::value: return 2;
+    case OptionTaken::badValue:
+        error = value == nullptr ? std::string(option) + " needs a value"
+                                 : "bad value for " + std::string(option) + ": " + value;
+        return 0;
+    case OptionTaken::notSizing: break;
+    }
     bool takesValue = true;
     bool ok = true;
     if (option == "--select" && a.command != Command::select) {
@@ -136,13 +157,10 @@ int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
     } else if (option == "--csv" && a.command == Command::select) {
         a.output = Output::csv;
         takesValue = false;
-    } else if (option == "--json" && a.command == Command::select) {
-        a.output = Output::json;
-        takesValue = false;
     } else if (option == "--well") {
         ok = a.haveWell = value != nullptr && parseWell(value, a.well);
     } else if (option == "--need" && selecting) {
-        ok = a.haveNeed = parseNumber(value, a.need) && a.need > 0.0;
+        ok = a.haveNeed = parseNumber(value, a.needAsTyped) && a.needAsTyped > 0.0;
     } else if (option == "--stages") {
         ok = a.stagesGiven = value != nullptr && parseStageRange(value, a.fewestStages, a.mostStages);
     } else if (option == "--rpm" && !selecting) {
@@ -207,7 +225,10 @@ bool parseArguments(int argc, char** argv, Arguments& a, std::string& error) {
             i += used;
         }
     }
-    finishSizingOptions(a.sizing);
+    if (a.sizing.json) a.output = Output::json;
+    double outletPressure = 0.0;  // select has no pressure of its own
+    a.needGpm = a.needAsTyped;
+    finishSizingOptions(a.sizing, outletPressure, a.needGpm, a.well);
     error = checkArguments(a);
     return error.empty();
 }
@@ -220,17 +241,18 @@ WorkingSet settingsInForce() {
 }
 
 SelectionRequest requestOf(const Arguments& a) {
-    const UnitSystem units = a.sizing.units;
     SelectionRequest request;
-    request.well.specificCapacity = toUs(units, Quantity::specificCapacity, a.well[0]);
-    request.well.standingWaterLevel = toUs(units, Quantity::length, a.well[1]);
-    request.well.outletPressure = toUs(units, Quantity::pressure, a.well[2]);
-    request.needGpm = toUs(units, Quantity::flow, a.need);
+    request.well = a.well;
+    request.needGpm = a.needGpm;
     request.stagesGiven = a.stagesGiven;
     request.fewestStages = static_cast<int16_t>(a.fewestStages);
     request.mostStages = static_cast<int16_t>(a.mostStages);
     request.sizing = a.sizing.inputs;
     return request;
+}
+
+TableUnits tableUnitsOf(const Arguments& a) {
+    return TableUnits{a.sizing.units, a.sizing.energyGiven, a.sizing.energyGiven};
 }
 
 // The best candidates of every file, and whether every file read cleanly.
@@ -256,11 +278,12 @@ int runCatalogueCommand(const Arguments& a) {
     int status = selectFrom(a, settings, request, best) ? solvedStatus : failedStatus;
     const UnitSystem units = a.sizing.units;
     if (best.empty()) {
-        std::fprintf(stderr, "meridun: no pump delivers %g %s in this well\n", a.need, unitLabel(units, Quantity::flow));
+        std::fprintf(stderr, "meridun: no pump delivers %g %s in this well\n", a.needAsTyped,
+                     unitLabel(units, Quantity::flow));
         return failedStatus;
     }
     const std::string title = selectionTitle(request, a.wellName, units);
-    const TableUnits tableUnits{units, a.sizing.hoursGiven, a.sizing.priceGiven};
+    const TableUnits tableUnits = tableUnitsOf(a);
     switch (a.command) {
     case Command::select:
         if (a.output == Output::csv) {
@@ -296,14 +319,15 @@ int runCaseSheet(const Arguments& a) {
     SheetCase sheetCase;
     sheetCase.path = a.files.front();
     sheetCase.wellGiven = a.haveWell;
-    if (a.haveWell) sheetCase.well = requestOf(a).well;
+    if (a.haveWell) sheetCase.well = a.well;
+    sheetCase.options = &a.sizing;
     sheetCase.stagesGiven = a.stagesGiven;
     sheetCase.stages = static_cast<int16_t>(a.fewestStages);
     sheetCase.rpmGiven = a.rpmGiven;
     sheetCase.rpm = a.rpm;
     sheetCase.sizing = a.sizing.inputs;
     std::string bytes;
-    const TableUnits tableUnits{a.sizing.units, a.sizing.hoursGiven, a.sizing.priceGiven};
+    const TableUnits tableUnits = tableUnitsOf(a);
     if (!caseSheet(ws, sheetCase, tableUnits, a.wellName, bytes)) return failedStatus;
     return writeOutput(a.outputFile, bytes) ? solvedStatus : failedStatus;
 }

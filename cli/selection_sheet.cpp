@@ -156,6 +156,13 @@ bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const Tab
     }
     WorkingSet ws = settings;
     takeCase(ws, record);
+    if (sheetCase.options != nullptr) {
+        const std::string refused = applyEfficiencyOption(*sheetCase.options, ws);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "%s: %s\n", sheetCase.path, refused.c_str());
+            return false;
+        }
+    }
     if (sheetCase.rpmGiven) changeSpeed(ws.pumpCurve, sheetCase.rpm);
     SelectionRequest request;
     request.well = sheetCase.wellGiven ? sheetCase.well : ws.wellData;

@@ -5,6 +5,7 @@
 
 #include "charts/chart.h"
 #include "cli/selection_table.h"
+#include "cli/sizing_options.h"
 #include "selection/selection.h"
 
 namespace meridun {
@@ -22,6 +23,7 @@ struct SheetCase {
     bool rpmGiven = false;
     double rpm = 0.0;
     SizingInputs sizing;
+    const SizingOptions* options = nullptr;  // for --efficiency
 };
 
 // The datasheet's bytes for the case; false with the reason on standard error.

@@ -3,138 +3,144 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
-#include <vector>
+#include <string>
 
 namespace meridun {
 
+const char sizingUsageText[] =
+    "       sizing, on report, compare and graph: [--lift FT] [--pipe LENGTH,DIAMETER[,C]]... [--fittings FT]\n"
+    "         [--efficiency E1,E2,...] [--service-factor SF] [--motor-efficiency PCT] [--hours PER_YEAR]\n"
+    "         [--price PER_KWH] [--units us|si]; on report and compare: [--json]\n";
+
 namespace {
 
-constexpr double fullPercent = 100.0;
-constexpr double hoursInAYear = 8784.0;  // a leap year's
-
-std::string badValue(std::string_view option, const char* value, const char* why) {
-    return "bad value for " + std::string(option) + ": " + value + " (" + why + ")";
+// A whole text as one finite number, or false.
+bool wholeReal(std::string_view text, double& value) {
+    const std::string held(text);
+    if (held.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(held.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(value);
 }
 
-// LENGTH,DIAMETER[,C]
-bool parsePipe(const char* text, Pipe& pipe) {
-    std::vector<std::string> parts(1);
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == ',') {
-            parts.emplace_back();
-        } else {
-            parts.back() += *p;
-        }
+// Comma-separated numbers, at most capacity of them, none empty.
+int splitReals(std::string_view text, double* values, int capacity) {
+    int count = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        if (count == capacity || !wholeReal(text.substr(0, comma), values[count])) return -1;
+        ++count;
+        if (comma == std::string_view::npos) return count;
+        text.remove_prefix(comma + 1);
     }
-    if (parts.size() < 2 || parts.size() > 3) return false;
-    pipe.hazenWilliamsC = defaultHazenWilliamsC;
-    return parseNumber(parts[0].c_str(), pipe.lengthFeet) && parseNumber(parts[1].c_str(), pipe.diameterInches) &&
-           (parts.size() == 2 || parseNumber(parts[2].c_str(), pipe.hazenWilliamsC));
+}
+
+bool takePipe(const char* value, SizingOptions& options) {
+    double parts[3] = {0.0, 0.0, defaultHazenWilliamsC};
+    const int count = splitReals(value, parts, 3);
+    if (count < 2) return false;
+    const Pipe pipe{parts[0], parts[1], parts[2]};
+    // Checked as typed: a negative or zero figure is wrong in any units.
+    return pipeIsUsable(pipe) && addPipe(options.inputs.system, pipe);
+}
+
+bool takeEfficiency(const char* value, SizingOptions& options) {
+    const int count = splitReals(value, options.efficiency.percent, maxCurvePoints);
+    if (count < 1) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!efficiencyIsUsable(options.efficiency.percent[i])) return false;
+    }
+    options.efficiency.pointCount = static_cast<int16_t>(count);
+    options.efficiencyGiven = true;
+    return true;
+}
+
+bool takeUnits(std::string_view value, SizingOptions& options) {
+    if (value == "us") {
+        options.units = UnitSystem::us;
+    } else if (value == "si") {
+        options.units = UnitSystem::si;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The value of a numeric option, within its lowest (included or not).
+bool takeReal(const char* value, double lowest, bool lowestIncluded, double& into) {
+    double number = 0.0;
+    if (!wholeReal(value, number)) return false;
+    if (lowestIncluded ? number < lowest : number <= lowest) return false;
+    into = number;
+    return true;
+}
+
+bool takeValue(std::string_view arg, const char* value, SizingOptions& options) {
+    SizingInputs& inputs = options.inputs;
+    SystemCurve& system = inputs.system;
+    if (arg == "--lift") return (system.given = wholeReal(value, system.liftFeet));
+    if (arg == "--fittings") return (system.given = takeReal(value, 0.0, true, system.fittingsFeet));
+    if (arg == "--pipe") return takePipe(value, options);
+    if (arg == "--efficiency") return takeEfficiency(value, options);
+    if (arg == "--service-factor") {
+        return (options.serviceFactorGiven = takeReal(value, 0.0, false, inputs.serviceFactor));
+    }
+    if (arg == "--motor-efficiency") {
+        return (options.motorEfficiencyGiven = takeReal(value, 0.0, false, inputs.motorEfficiencyPercent) &&
+                                                efficiencyIsUsable(inputs.motorEfficiencyPercent));
+    }
+    if (arg == "--hours") return (options.energyGiven = takeReal(value, 0.0, true, inputs.hoursPerYear));
+    if (arg == "--price") return (options.energyGiven = takeReal(value, 0.0, true, inputs.pricePerKwh));
+    return takeUnits(value, options);
+}
+
+bool takesValue(std::string_view arg) {
+    return arg == "--lift" || arg == "--fittings" || arg == "--pipe" || arg == "--efficiency" ||
+           arg == "--service-factor" || arg == "--motor-efficiency" || arg == "--hours" || arg == "--price" ||
+           arg == "--units";
 }
 
 }  // namespace
 
-bool parseNumber(const char* text, double& value) {
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
+OptionTaken takeSizingOption(std::string_view arg, const char* value, bool jsonAllowed, SizingOptions& options) {
+    if (jsonAllowed && arg == "--json") {
+        options.json = true;
+        return OptionTaken::flag;
+    }
+    if (!takesValue(arg)) return OptionTaken::notSizing;
+    if (value == nullptr || !takeValue(arg, value, options)) return OptionTaken::badValue;
+    return OptionTaken::value;
 }
 
-OptionRead readSizingOption(int argc, char** argv, int i, SizingOptions& options, int& used, std::string& error) {
-    const std::string_view option(argv[i]);
-    static constexpr const char* names[] = {"--lift",  "--pipe",  "--fittings", "--service-factor", "--motor-efficiency",
-                                            "--hours", "--price", "--units"};
-    bool known = false;
-    for (const char* name : names) known = known || option == name;
-    if (!known) return OptionRead::notMine;
-    used = 1;
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (value == nullptr) {
-        error = std::string(option) + " needs a value";
-        return OptionRead::bad;
-    }
-    SizingInputs& in = options.inputs;
-    double number = 0.0;
-    if (option == "--units") {
-        if (std::strcmp(value, "us") == 0) {
-            options.units = UnitSystem::us;
-        } else if (std::strcmp(value, "si") == 0) {
-            options.units = UnitSystem::si;
-        } else {
-            error = badValue(option, value, "us or si");
-            return OptionRead::bad;
-        }
-    } else if (option == "--pipe") {
-        Pipe pipe;
-        if (!parsePipe(value, pipe)) {
-            error = badValue(option, value, "LENGTH,DIAMETER[,C]");
-            return OptionRead::bad;
-        }
-        if (!pipeIsUsable(pipe)) {
-            error = badValue(option, value, "a length from 0, a diameter and a C above 0");
-            return OptionRead::bad;
-        }
-        if (!addPipe(in.system, pipe)) {
-            error = "too many pipes: at most " + std::to_string(maxPipes);
-            return OptionRead::bad;
-        }
-    } else if (!parseNumber(value, number)) {
-        error = badValue(option, value, "a number");
-        return OptionRead::bad;
-    } else if (option == "--lift") {
-        in.system.liftFeet = number;
-        in.system.given = true;
-    } else if (option == "--fittings") {
-        if (number < 0.0) {
-            error = badValue(option, value, "a length from 0");
-            return OptionRead::bad;
-        }
-        in.system.fittingsFeet = number;
-        in.system.given = true;
-    } else if (option == "--service-factor") {
-        if (!(number >= 1.0)) {
-            error = badValue(option, value, "a factor from 1");
-            return OptionRead::bad;
-        }
-        in.serviceFactor = number;
-    } else if (option == "--motor-efficiency") {
-        if (!(number > 0.0 && number <= fullPercent)) {
-            error = badValue(option, value, "a percentage above 0, up to 100");
-            return OptionRead::bad;
-        }
-        in.motorEfficiencyPercent = number;
-    } else if (option == "--hours") {
-        if (!(number >= 0.0 && number <= hoursInAYear)) {
-            error = badValue(option, value, "hours from 0 to 8784 a year");
-            return OptionRead::bad;
-        }
-        in.hoursPerYear = number;
-        options.hoursGiven = true;
-    } else if (option == "--price") {
-        if (number < 0.0) {
-            error = badValue(option, value, "a price from 0");
-            return OptionRead::bad;
-        }
-        in.pricePerKwh = number;
-        options.priceGiven = true;
-    }
-    used = 2;
-    return OptionRead::read;
-}
-
-void finishSizingOptions(SizingOptions& options) {
-    SystemCurve& system = options.inputs.system;
+void finishSizingOptions(SizingOptions& options, double& outletPressure, double& flowRate, WellData& well) {
     const UnitSystem units = options.units;
+    options.any = options.inputs.system.given || options.efficiencyGiven || options.motorEfficiencyGiven ||
+                  options.energyGiven || options.serviceFactorGiven || units == UnitSystem::si;
+    SystemCurve& system = options.inputs.system;
     system.liftFeet = toUs(units, Quantity::length, system.liftFeet);
     system.fittingsFeet = toUs(units, Quantity::length, system.fittingsFeet);
     for (int i = 0; i < system.pipeCount; ++i) {
         system.pipes[i].lengthFeet = toUs(units, Quantity::length, system.pipes[i].lengthFeet);
         system.pipes[i].diameterInches = toUs(units, Quantity::diameter, system.pipes[i].diameterInches);
     }
+    outletPressure = toUs(units, Quantity::pressure, outletPressure);
+    flowRate = toUs(units, Quantity::flow, flowRate);
+    well.specificCapacity = toUs(units, Quantity::specificCapacity, well.specificCapacity);
+    well.standingWaterLevel = toUs(units, Quantity::length, well.standingWaterLevel);
+    well.outletPressure = toUs(units, Quantity::pressure, well.outletPressure);
+}
+
+std::string applyEfficiencyOption(const SizingOptions& options, WorkingSet& ws) {
+    if (!options.efficiencyGiven) return {};
+    const int given = options.efficiency.pointCount;
+    const int points = ws.pumpCurve.pointCount;
+    if (given != points) {
+        return "--efficiency gives " + std::to_string(given) + (given == 1 ? " value" : " values") + " for " +
+               std::to_string(points) + " curve points";
+    }
+    ws.pumpEfficiency = options.efficiency;
+    return {};
 }
 
 }  // namespace meridun

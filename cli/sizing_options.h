@@ -1,36 +1,51 @@
-// The options of the system curve, the motor, the energy and the units, read
-// from the command line into the sizing's inputs, in the units asked for.
+// The command line's sizing options: the system beyond the wellhead, the
+// pump's efficiency, the motor, the tariff, the units and JSON output. Read
+// here, one argument at a time, so the command line only hands them over.
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "shell/working_set.h"
 #include "sizing/sizing.h"
-#include "sizing/units.h"
 
 namespace meridun {
 
+// As typed: in the units of --units until takeSizingOptions puts them in US
+// units, since --units may come after the figures it governs.
 struct SizingOptions {
-    SizingInputs inputs;
+    bool any = false;  // a figure of these was asked for (--units us and --json alone are none)
     UnitSystem units = UnitSystem::us;
-    bool hoursGiven = false;
-    bool priceGiven = false;
+    bool json = false;
+    SizingInputs inputs;
+    bool efficiencyGiven = false;
+    PumpEfficiency efficiency;  // as --efficiency lists them; pointCount is the count given
+    bool motorEfficiencyGiven = false;
+    bool energyGiven = false;  // --hours or --price: the yearly figures are wanted
+    bool serviceFactorGiven = false;
 };
 
-enum class OptionRead {
-    notMine,  // not an option of these
-    read,     // taken, with its value when it has one
-    bad,      // the reason in error
+enum class OptionTaken {
+    notSizing,  // not one of these: the caller goes on looking
+    flag,       // taken, no value
+    value,      // taken with the value after it
+    badValue,   // one of these, but its value is missing or wrong
 };
 
-// Reads argv[i] (and its value, argv[i + 1], counted in used) when it is one
-// of these options. Lengths and diameters are converted once every option is
-// in, by finishSizingOptions, since --units may come after them.
-OptionRead readSizingOption(int argc, char** argv, int i, SizingOptions& options, int& used, std::string& error);
+// Takes arg (and its value, the next argument or nullptr) when it is a
+// sizing option; json only where the command prints figures.
+OptionTaken takeSizingOption(std::string_view arg, const char* value, bool jsonAllowed, SizingOptions& options);
 
-// Converts what was read in the chosen units to the program's US units.
-void finishSizingOptions(SizingOptions& options);
+// Once every argument is read: the figures in US units, the other figures
+// the command line reads (pressure, flow, well) converted alongside, and
+// whether any sizing was asked for.
+void finishSizingOptions(SizingOptions& options, double& outletPressure, double& flowRate, WellData& well);
 
-// Whole-argument numbers, finite, as every option takes them.
-bool parseNumber(const char* text, double& value);
+// Puts --efficiency on the case; the reason when its count does not match
+// the case's points, empty when it fits or none was given.
+std::string applyEfficiencyOption(const SizingOptions& options, WorkingSet& ws);
+
+// The usage lines of these options.
+extern const char sizingUsageText[];
 
 }  // namespace meridun

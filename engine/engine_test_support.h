@@ -41,6 +41,8 @@ inline void expectSameWorkingSet(const WorkingSet& actual, const WorkingSet& exp
     }
     EXPECT_EQ(actual.pumpCurve.curveStages, expected.pumpCurve.curveStages);
     MERIDUN_EXPECT_SAME(pumpCurve.curveRpm);
+    EXPECT_EQ(actual.pumpEfficiency.pointCount, expected.pumpEfficiency.pointCount);
+    for (int i = 0; i < maxCurvePoints; ++i) MERIDUN_EXPECT_SAME(pumpEfficiency.percent[i]);
     MERIDUN_EXPECT_SAME(wellData.specificCapacity);
     MERIDUN_EXPECT_SAME(wellData.standingWaterLevel);
     MERIDUN_EXPECT_SAME(wellData.outletPressure);

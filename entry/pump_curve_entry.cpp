@@ -37,6 +37,8 @@ bool askPointCount(WorkingSet& ws) {
             refuse(ws, "Enter at least four points, more is better!");
         } else {
             ws.pumpCurve.pointCount = count;
+            // A retrieved case's efficiency belongs to its pump, not to this one.
+            ws.pumpEfficiency.pointCount = 0;
             return true;
         }
     }

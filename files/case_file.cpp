@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "files/efficiency_block.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "shell/text_convert.h"
@@ -61,7 +62,8 @@ double writable(double value) { return std::isfinite(value) ? value : 0.0; }
 }  // namespace
 
 CaseReadStatus readCase(std::FILE* stream, CaseRecord& record) {
-    const CaseReadStatus status = readValues(stream, record);
+    CaseReadStatus status = readValues(stream, record);
+    if (status == CaseReadStatus::read) status = readEfficiencyBlock(stream, record);
     // A failing stream can end a token early; what was read is not the file.
     if (status != CaseReadStatus::readError && std::ferror(stream)) return CaseReadStatus::readError;
     return status;
@@ -88,6 +90,7 @@ void takeCase(WorkingSet& ws, const CaseRecord& record) {
     curve.curveRpm = from.curveRpm;
     ws.rpm = from.curveRpm;
     ws.wellData = record.wellData;
+    ws.pumpEfficiency = record.pumpEfficiency;
 }
 
 std::string formatCase(const WorkingSet& ws) {
@@ -119,6 +122,7 @@ std::string formatCase(const WorkingSet& ws) {
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.specificCapacity));
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.standingWaterLevel));
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
+    appendEfficiencyBlock(out, ws);
     return out;
 }
 

@@ -14,6 +14,7 @@ namespace meridun {
 struct CaseRecord {
     PumpCurve pumpCurve;  // curveStages and curveRpm as the file gives them
     WellData wellData;
+    PumpEfficiency pumpEfficiency;  // pointCount 0 when the file has none
 };
 
 enum class CaseReadStatus {
@@ -26,6 +27,7 @@ enum class CaseReadStatus {
     tokenTooLong,    // a value of more than 49 characters
     stagesBelowOne,
     rpmNotUsable,    // not above 0, or not a finite number
+    badEfficiency,   // an efficiency block that does not fit the curve (files/efficiency_block.h)
 };
 
 inline constexpr int caseTokenSize = 50;  // 49 characters and a terminator
@@ -36,7 +38,7 @@ CaseReadStatus readCase(std::FILE* stream, CaseRecord& record);
 CaseReadStatus readCaseFile(const char* path, CaseRecord& record);
 
 // Commits a proper case: the curve, its stages and speed as the current ones
-// too, and the well data.
+// too, the well data and the efficiency, if any.
 void takeCase(WorkingSet& ws, const CaseRecord& record);
 
 // The bytes of the case file for what ws holds now, the curve scaled to the

@@ -174,6 +174,21 @@ TEST_F(CaseFilesTest, AWhatIfChangeSurvivesASaveAndARetrieve) {
     EXPECT_EQ(contents("HALF.DAT"), first);
 }
 
+TEST_F(CaseFilesTest, ACaseWithEfficiencyShowsAsWithoutAndSavesItsBlockAgain) {
+    write("PLAIN.DAT", workedExampleBytes);
+    write("PUMP.DAT", workedExampleBytes + harness::efficiencyBlockBytes);
+    EXPECT_FALSE(retrieve("PLAIN.DAT\r"));
+    const std::string plainView = harness::screenText(1, 24);
+    EXPECT_FALSE(retrieve("PUMP.DAT\r"));
+    EXPECT_EQ(harness::screenText(1, 24), plainView);
+    EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
+    EXPECT_TRUE(retrieve("PUMP.DAT\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpEfficiency.pointCount, 4);
+    EXPECT_TRUE(save("AGAIN.DAT\r"));
+    EXPECT_EQ(contents("AGAIN.DAT"), workedExampleBytes + harness::efficiencyBlockBytes);
+}
+
 TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
     const std::string rest = " 250 0 240 100 210 200 150 300 2 3450 15 80 40";
     const std::string files[] = {
@@ -186,6 +201,7 @@ TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
         "4 250 0 240 100 210 200 150 300 0 3450 15 80 40",
         "4 250 0 240 100 210 200 150 300 2 0 15 80 40",
         "4 250 0 240 100 210 200 150 300 2 3450 " + std::string(60, '9') + " 80 40",
+        "4 250 0 240 100 210 200 150 300 2 3450 15 80 40 efficiency 0 50 60 140",
     };
     setWorkedExample();
     ws_.stages = 5;  // a what-if change stays too

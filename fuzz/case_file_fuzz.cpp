@@ -1,5 +1,6 @@
 // Any bytes as a case file: a proper case or a refusal, never a crash; a
-// proper case saves to bytes that hold only numbers and read back.
+// proper case saves to bytes that hold only numbers and read back, its
+// efficiency block with it.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(curve.pointCount >= 4 && curve.pointCount <= meridun::maxCurvePoints);
     check(curve.curveStages >= 1);
     check(curve.curveRpm > 0.0 && std::isfinite(curve.curveRpm));
+    const meridun::PumpEfficiency& efficiency = record.pumpEfficiency;
+    check(efficiency.pointCount == 0 || efficiency.pointCount == curve.pointCount);
+    for (int i = 0; i < efficiency.pointCount; ++i) check(meridun::efficiencyIsUsable(efficiency.percent[i]));
 
     meridun::WorkingSet ws;
     meridun::setStartUpValues(ws);
@@ -47,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (status == meridun::CaseReadStatus::read) {
         check(again.pumpCurve.pointCount == curve.pointCount);
         check(again.pumpCurve.curveStages == curve.curveStages);
+        check(again.pumpEfficiency.pointCount == efficiency.pointCount);
     } else {
         check(status == meridun::CaseReadStatus::tokenTooLong ||
               (status == meridun::CaseReadStatus::rpmNotUsable && curve.curveRpm < 0.05));

@@ -30,6 +30,11 @@ int16_t reportAndWait(const WorkingSet& ws, const char* message) {
 }  // namespace
 
 graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return renderPumpCurveIn(ws, GraphUnits{}, pixelWidth, pixelHeight);
+}
+
+graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
+                                        int pixelHeight) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     graphics::Canvas canvas;
@@ -51,8 +56,10 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
     drawAxes(canvas, area);
 
     // Scale labels at the axis ends, placed by their top left corner.
-    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, "%6.1f ft", scales.axisHead);
-    drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, "%7.1f GPM", scales.axisFlow);
+    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, units.axisHead,
+                  scales.axisHead * units.perFoot);
+    drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, units.axisFlow,
+                  scales.axisFlow * units.perGpm);
 
     graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
     graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(Y / 40)},

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "cli/select_command.h"
+#include "cli/sizing_options.h"
+#include "cli/sizing_report.h"
 #include "engine/calculate_results.h"
 #include "engine/what_if_changes.h"
 #include "engine/curve_fit.h"
@@ -38,6 +40,8 @@ constexpr char usageText[] =
     "       meridun graph CASE -o FILE.png [--size WxH] [--curve]\n"
     "       meridun select --well SC,SWL,PSI --need GPM [options] CATALOGUE...  (meridun select --help)\n"
     "       meridun --help | --version\n";
+
+std::string usageLines() { return std::string(usageText) + sizingUsageText; }
 
 constexpr char readErrorMessage[] = "Error reading file...";
 constexpr char improperMessage[] = "Improper data file...";
@@ -71,6 +75,7 @@ struct Options {
     int pictureWidth = defaultPictureWidth;
     int pictureHeight = defaultPictureHeight;
     bool curvePlot = false;
+    SizingOptions sizing;
     std::vector<const char*> cases;
 };
 
@@ -120,7 +125,7 @@ bool parseSize(const char* text, int& width, int& height) {
 }
 
 int usageError(const char* why) {
-    std::fprintf(stderr, "meridun: %s\n%s", why, usageText);
+    std::fprintf(stderr, "meridun: %s\n%s", why, usageLines().c_str());
     return commandUsageError;
 }
 
@@ -165,6 +170,10 @@ bool parseArguments(Command command, int argc, char** argv, Options& options, st
         } else if (command == Command::graph && arg == "--curve") {
             options.curvePlot = true;
             takesValue = false;
+        } else if (const OptionTaken taken = takeSizingOption(arg, value, command != Command::graph, options.sizing);
+                   taken != OptionTaken::notSizing) {
+            ok = taken != OptionTaken::badValue;
+            takesValue = taken != OptionTaken::flag;
         } else {
             error = "unknown option " + std::string(arg);
             return false;
@@ -179,6 +188,11 @@ bool parseArguments(Command command, int argc, char** argv, Options& options, st
         error = "no case file given";
         return false;
     }
+    if (options.csv && options.sizing.json) {
+        error = "--csv and --json cannot go together";
+        return false;
+    }
+    finishSizingOptions(options.sizing, options.whatIfs.outletPressure, options.whatIfs.flowRate, options.well);
     if (command == Command::compare && !options.haveWell) {
         error = "compare needs --well SC,SWL,PSI";
         return false;
@@ -216,7 +230,7 @@ const char* loadCase(const char* path, WorkingSet& ws) {
 }
 
 // The what-ifs in the calculation menu's order; the reason when one fails.
-const char* applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs) {
+const char* applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs, const SizingOptions& sizing) {
     if (whatIfs.changeStages) ws.stages = usableStages(whatIfs.stages);
     if (whatIfs.changeRpm) ws.rpm = whatIfs.rpm;
     if (whatIfs.changePressure) ws.wellData.outletPressure = whatIfs.outletPressure;
@@ -225,12 +239,15 @@ const char* applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs) {
         // case has none, so the pump is fitted as it now stands.
         if (fitPumpCurve(ws) != fitDone) return calcOutcomeMessage(CalcOutcome::badData);
         switch (setFlowRate(ws, whatIfs.flowRate)) {
-        case FlowChange::accepted: break;
+        case FlowChange::accepted: pressureForSystemFlow(ws, sizing, whatIfs.flowRate); break;
         case FlowChange::outOfRange: return flowOutOfRangeMessage;
         case FlowChange::badData: return calcOutcomeMessage(CalcOutcome::badData);
         }
     }
-    if (whatIfs.optimize && optimizeOutletPressure(ws) != Optimization::done) return calcOutcomeMessage(CalcOutcome::badData);
+    if (whatIfs.optimize) {
+        if (optimizeOutletPressure(ws) != Optimization::done) return calcOutcomeMessage(CalcOutcome::badData);
+        pressureForSystemFlow(ws, sizing, ws.results.bestEfficiencyFlow);
+    }
     return nullptr;
 }
 
@@ -238,22 +255,21 @@ struct Evaluation {
     const char* path = nullptr;
     WorkingSet ws;
     ResultFigures figures;
+    Sizing sizing;
+    std::string failure;
 };
 
 // Reads, changes and calculates one case; false with the reason on standard error.
 bool evaluate(const char* path, const WorkingSet& settings, const WhatIfs& whatIfs, const WellData* well,
-              Evaluation& out) {
+              const SizingOptions& sizing, Evaluation& out) {
     out.path = path;
     out.ws = settings;
     const char* failure = loadCase(path, out.ws);
     if (failure == nullptr && well != nullptr) out.ws.wellData = *well;
-    if (failure == nullptr) failure = applyWhatIfs(out.ws, whatIfs);
-    if (failure == nullptr) {
-        const CalcOutcome outcome = solveOperatingPoint(out.ws);
-        if (outcome != CalcOutcome::solved) failure = calcOutcomeMessage(outcome);
-    }
-    if (failure != nullptr) {
-        reportFailure(path, failure);
+    if (failure == nullptr) failure = applyWhatIfs(out.ws, whatIfs, sizing);
+    out.failure = failure == nullptr ? solveSizedCase(out.ws, sizing, out.sizing) : failure;
+    if (!out.failure.empty()) {
+        reportFailure(path, out.failure.c_str());
         return false;
     }
     out.figures = computeResultFigures(out.ws);
@@ -292,17 +308,45 @@ void printReport(const Evaluation& e) {
     if (e.figures.outOfRange) std::printf("%s\n", outOfRangeWarning);
 }
 
+// The sizing's own table, CSV and JSON once a sizing option asks for them
+// or the case brings an efficiency; otherwise the report as it always was.
+bool printSized(const Options& options, const Evaluation& e, bool& first) {
+    const SizingOptions& sizing = options.sizing;
+    if (sizing.json) {
+        printSizedJson(e.path, e.ws, e.figures, e.sizing, sizing);
+    } else if (options.csv && sizing.any) {
+        printSizedCsvRow(e.path, e.ws, e.figures, e.sizing, sizing);
+    } else if (!options.csv && (sizing.any || e.sizing.hasEfficiency)) {
+        if (!first) std::fputc('\n', stdout);
+        std::printf("%s\n", e.path);
+        printSizedTable(e.ws, e.figures, e.sizing, sizing);
+        if (e.figures.outOfRange) std::printf("%s\n", outOfRangeWarning);
+    } else {
+        return false;
+    }
+    first = false;
+    return true;
+}
+
 int runReport(const Options& options) {
     const WorkingSet settings = settingsInForce();
     int status = commandsSolved;
-    if (options.csv) std::fputs(csvHeader, stdout);
+    if (options.csv) {
+        if (options.sizing.any) {
+            printSizedCsvHeader(options.sizing);
+        } else {
+            std::fputs(csvHeader, stdout);
+        }
+    }
     bool first = true;
     Evaluation e;
     for (const char* path : options.cases) {
-        if (!evaluate(path, settings, options.whatIfs, nullptr, e)) {
+        if (!evaluate(path, settings, options.whatIfs, nullptr, options.sizing, e)) {
+            if (options.sizing.json) printJsonFailure(path, e.failure);
             status = commandCaseFailed;
             continue;
         }
+        if (printSized(options, e, first)) continue;
         if (options.csv) {
             printCsvRow(e);
         } else {
@@ -320,18 +364,45 @@ bool runsCloser(const Evaluation& a, const Evaluation& b) {
     return std::fabs(fullOutputPercent - a.figures.percentOfMax) < std::fabs(fullOutputPercent - b.figures.percentOfMax);
 }
 
+// The most efficient at its duty first, pumps in range before the rest.
+bool runsMoreEfficiently(const Evaluation& a, const Evaluation& b) {
+    if (a.figures.outOfRange != b.figures.outOfRange) return !a.figures.outOfRange;
+    return a.sizing.power.dutyEfficiencyPercent > b.sizing.power.dutyEfficiencyPercent;
+}
+
+// Ranked by efficiency where every pump has one, and shown with the sizing's
+// columns; false to leave the rows to the compare of old.
+bool printSizedCompare(const Options& options, std::vector<Evaluation>& rows) {
+    const bool everyEfficiency = !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Evaluation& e) {
+        return e.sizing.hasEfficiency;
+    });
+    if (!options.sizing.any && !options.sizing.json && !everyEfficiency) return false;
+    std::stable_sort(rows.begin(), rows.end(), everyEfficiency ? runsMoreEfficiently : runsCloser);
+    if (!options.sizing.json) printSizedCompareHeader(options.sizing);
+    for (const Evaluation& e : rows) {
+        if (options.sizing.json) {
+            printSizedJson(e.path, e.ws, e.figures, e.sizing, options.sizing);
+        } else {
+            printSizedCompareRow(e.path, e.ws, e.figures, e.sizing, options.sizing);
+        }
+    }
+    return true;
+}
+
 int runCompare(const Options& options) {
     const WorkingSet settings = settingsInForce();
     int status = commandsSolved;
     std::vector<Evaluation> rows;
     for (const char* path : options.cases) {
         Evaluation e;
-        if (evaluate(path, settings, WhatIfs{}, &options.well, e)) {
+        if (evaluate(path, settings, WhatIfs{}, &options.well, options.sizing, e)) {
             rows.push_back(e);
         } else {
+            if (options.sizing.json) printJsonFailure(path, e.failure);
             status = commandCaseFailed;
         }
     }
+    if (printSizedCompare(options, rows)) return status;
     std::stable_sort(rows.begin(), rows.end(), runsCloser);
     std::printf("%-20s %6s %8s %9s %8s %8s %9s  %s\n", "case", "stages", "RPM", "flow GPM", "TDH ft", "bhp", "% of max",
                 "range");
@@ -355,11 +426,11 @@ int runGraph(const Options& options) {
             return commandCaseFailed;
         }
         scanHydraulicHp(ws);
-        picture = drawGraphPicture(ws, renderPumpCurve, options.pictureWidth, options.pictureHeight);
+        picture = drawGraphPicture(ws, pumpCurvePlotIn(options.sizing), options.pictureWidth, options.pictureHeight);
     } else {
         Evaluation e;
-        if (!evaluate(path, ws, WhatIfs{}, nullptr, e)) return commandCaseFailed;
-        picture = drawGraphPicture(e.ws, renderResultsGraph, options.pictureWidth, options.pictureHeight);
+        if (!evaluate(path, ws, WhatIfs{}, nullptr, options.sizing, e)) return commandCaseFailed;
+        picture = drawGraphPicture(e.ws, resultsGraphIn(options.sizing), options.pictureWidth, options.pictureHeight);
     }
     if (!graphics::writePngFile(options.pictureFile, picture)) {
         reportFailure(options.pictureFile, cannotWriteMessage);
@@ -375,7 +446,7 @@ bool isCommandLine(int argc, char** /*argv*/) { return argc > 1; }
 int runCommandLine(int argc, char** argv) {
     const std::string_view word = argv[1];
     if (word == "--help" || word == "-h") {
-        std::fputs(usageText, stdout);
+        std::fputs(usageLines().c_str(), stdout);
         return commandsSolved;
     }
     if (word == "--version") {

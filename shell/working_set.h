@@ -26,6 +26,9 @@ struct PumpEfficiency {
     double percent[maxCurvePoints] = {};
 };
 
+// An efficiency is a percentage from 0 to 100, both included.
+inline bool efficiencyIsUsable(double percent) { return percent >= 0.0 && percent <= 100.0; }
+
 struct WellData {
     double specificCapacity = 0.0;    // GPM per foot of drawdown
     double standingWaterLevel = 0.0;  // feet
