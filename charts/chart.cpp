@@ -56,10 +56,47 @@ void setFont(cairo_t* cr, double size, bool bold) {
     cairo_font_options_destroy(options);
 }
 
+}  // namespace
+
+std::string validUtf8(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        bool whole = length > 0 && i + length <= text.size() && byte != 0xC0 && byte != 0xC1 && byte <= 0xF4;
+        for (int k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+        if (whole && byte >= 0x20) {
+            out.append(text, i, static_cast<std::size_t>(length));
+        } else {
+            out += '?';
+        }
+        i += whole ? static_cast<std::size_t>(length) : 1;
+    }
+    return out;
+}
+
+namespace {
+
 double textWidth(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_text_extents(cr, validUtf8(text).c_str(), &extents);
     return extents.x_advance;
+}
+
+// The text, cut at a character and ended with an ellipsis where it is wider
+// than room.
+std::string fitted(cairo_t* cr, const std::string& text, double room) {
+    std::string cut = validUtf8(text);
+    if (textWidth(cr, cut) <= room) return cut;
+    static const std::string ellipsis = "\u2026";
+    while (!cut.empty()) {
+        do {
+            cut.pop_back();
+        } while (!cut.empty() && (static_cast<unsigned char>(cut.back()) >> 6) == 0x2);
+        if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0xC0) cut.pop_back();
+        if (textWidth(cr, cut + ellipsis) <= room) break;
+    }
+    return cut + ellipsis;
 }
 
 bool finitePoint(ChartPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -126,11 +163,14 @@ struct Measure {
     }
 };
 
-double legendWidth(cairo_t* cr, const Chart& chart, const Fonts& fonts) {
+// The legend's labels are cut to this share of the picture's width.
+constexpr double legendLabelShare = 0.25;
+
+double legendWidth(cairo_t* cr, const Chart& chart, const Fonts& fonts, double width) {
     setFont(cr, fonts.text, false);
     double widest = textWidth(cr, chart.systemLabel);
     for (const ChartPump& pump : chart.pumps) widest = std::max(widest, textWidth(cr, pump.label));
-    return widest + fonts.text * 3.5;
+    return std::min(widest, width * legendLabelShare) + fonts.text * 3.5;
 }
 
 double tickLabelWidth(cairo_t* cr, const AxisScale& scale) {
@@ -170,8 +210,9 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double a
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     const double capitals = font.ascent * 0.75;
-    cairo_move_to(cr, x - textWidth(cr, text) * alignX, y + capitals * (1.0 - alignY));
-    cairo_show_text(cr, text.c_str());
+    const std::string shown = validUtf8(text);
+    cairo_move_to(cr, x - textWidth(cr, shown) * alignX, y + capitals * (1.0 - alignY));
+    cairo_show_text(cr, shown.c_str());
 }
 
 // Text centred on x, y, turned a quarter to the left or the right.
@@ -288,11 +329,12 @@ void legendEntry(cairo_t* cr, const std::string& label, Colour colour, bool dash
 
 void drawLegend(cairo_t* cr, const ChartLayout& layout, const Chart& chart, const Fonts& fonts, double width) {
     setFont(cr, fonts.text, false);
-    const double x = width - legendWidth(cr, chart, fonts) + fonts.text * 0.5;
+    const double x = width - legendWidth(cr, chart, fonts, width) + fonts.text * 0.5;
+    const double room = width * legendLabelShare;
     const double line = fonts.text * 1.5;
     double y = layout.plot.top + fonts.text * 0.5;
     for (std::size_t i = 0; i < chart.pumps.size(); ++i, y += line)
-        legendEntry(cr, chart.pumps[i].label, pumpColour(i), false, x, y, fonts);
+        legendEntry(cr, fitted(cr, chart.pumps[i].label, room), pumpColour(i), false, x, y, fonts);
     legendEntry(cr, chart.systemLabel, black, false, x, y, fonts);
     // The dashed lines are each pump's efficiency, in the pump's colour.
     if (layout.showEfficiency) legendEntry(cr, chart.efficiencyLabel, black, true, x, y + line, fonts);
@@ -333,7 +375,7 @@ ChartLayout chartLayout(const Chart& chart, double width, double height) {
     setFont(measure.cr, fonts.text, false);
     const double tickLength = fonts.text * 0.4;
     const double left = tickLength * 2.0 + tickLabelWidth(measure.cr, layout.head) + fonts.text * 2.2;
-    double right = legendWidth(measure.cr, chart, fonts) + fonts.text;
+    double right = legendWidth(measure.cr, chart, fonts, width) + fonts.text;
     if (layout.showEfficiency) right += tickLength * 2.0 + tickLabelWidth(measure.cr, layout.efficiency) + fonts.text * 2.2;
     right = std::min(right, width * 0.45);
     // On the middle of a pixel, so the frame's lines are sharp in a PNG.
@@ -369,7 +411,11 @@ void drawChart(cairo_t* cr, const Chart& chart, double width, double height) {
     drawLegend(cr, layout, chart, fonts, width);
     setColour(cr, black);
     setFont(cr, fonts.title, true);
-    drawText(cr, chart.title, (layout.plot.left + layout.plot.right) / 2.0, fonts.title * 0.6, 0.5, 0.0);
+    // Over the plot where it fits there, never past the picture's sides.
+    const std::string title = fitted(cr, chart.title, width - fonts.title);
+    const double half = textWidth(cr, title) / 2.0 + fonts.title / 2.0;
+    const double centre = std::clamp((layout.plot.left + layout.plot.right) / 2.0, half, std::max(half, width - half));
+    drawText(cr, title, centre, fonts.title * 0.6, 0.5, 0.0);
     cairo_restore(cr);
 }
 

@@ -80,6 +80,11 @@ Colour pumpColour(std::size_t index);
 // Draws the whole picture in the rectangle from 0,0 of width by height.
 void drawChart(cairo_t* cr, const Chart& chart, double width, double height);
 
+// Text as cairo takes it: valid UTF-8 with each broken sequence and control
+// character a '?', since names come from any file and one bad byte would
+// stop the whole drawing.
+std::string validUtf8(const std::string& text);
+
 enum class ChartFormat { png, svg, pdf };
 
 // The format a file name asks for by its extension; false for any other.

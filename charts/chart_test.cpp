@@ -214,6 +214,25 @@ TEST(ChartTest, NumbersThatAreNotFiniteAreLeftOutOfEveryFile) {
     EXPECT_FALSE(charts::renderChart(Chart{}, ChartFormat::png, 64, 48).empty());
 }
 
+TEST(ChartTest, NamesOfAnyLengthAndBytesStayInsideThePicture) {
+    Chart chart = twoPumps();
+    chart.pumps[0].label = std::string(300, 'W');
+    chart.pumps[1].label = "bad \xFF\xC3 bytes \x01 and \xE2\x82";
+    chart.title = std::string(500, 'T');
+    const charts::ChartLayout layout = charts::chartLayout(chart, pictureWidth, pictureHeight);
+    EXPECT_GT(layout.plot.right - layout.plot.left, pictureWidth / 3.0);
+    const std::string svg = charts::renderChart(chart, ChartFormat::svg, pictureWidth, pictureHeight);
+    EXPECT_FALSE(svg.empty());  // cairo refuses broken UTF-8 and would draw nothing
+
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {{"plain", "plain"},           {"caf\xC3\xA9", "caf\xC3\xA9"}, {"\xFF", "?"},
+                          {"a\xC3", "a?"},             {"\xE2\x82x", "??x"},       {"tab\there", "tab?here"},
+                          {"\xC0\xAF", "??"},           {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"}};
+    for (const Case& c : cases) EXPECT_EQ(charts::validUtf8(c.text), c.expected) << c.text;
+}
+
 TEST(ChartTest, AFileNameSaysItsFormat) {
     struct Case {
         const char* path;

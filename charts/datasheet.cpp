@@ -26,12 +26,12 @@ void font(cairo_t* cr, double size, bool bold) {
 
 void text(cairo_t* cr, const std::string& s, double x, double baseline) {
     cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, s.c_str());
+    cairo_show_text(cr, validUtf8(s).c_str());
 }
 
 void rightAligned(cairo_t* cr, const std::string& s, double right, double baseline) {
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, s.c_str(), &extents);
+    cairo_text_extents(cr, validUtf8(s).c_str(), &extents);
     text(cr, s, right - extents.x_advance, baseline);
 }
 
