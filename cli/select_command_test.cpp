@@ -101,9 +101,9 @@ TEST(SelectCommandTest, TheHandWorkedCatalogueRanksAsWorkedOut) {
         std::vector<std::string> options;
         std::vector<Expected> rows;
     };
-    const Expected ample{"Ample", "1", "200.0", "120.0", "70.0", "8.66", "10", "efficiency"};
-    const Expected fair{"Fair", "2", "219.9", "122.0", "55.4", "12.22", "15", "efficiency"};
-    const Expected booster{"Booster", "3", "239.5", "124.0", "", "", "", "hydraulic_share"};
+    const Expected ample{"Ample", "1", "200.0", "120.00", "70.00", "8.66", "10", "efficiency"};
+    const Expected fair{"Fair", "2", "219.9", "121.99", "55.44", "12.22", "15", "efficiency"};
+    const Expected booster{"Booster", "3", "239.5", "123.95", "", "", "", "hydraulic_share"};
     const Case cases[] = {
         {"the catalogue's own stages", {}, {ample, fair}},
         {"stages 1 to 5", {"--stages", "1..5"}, {ample, fair, booster}},
@@ -126,8 +126,8 @@ TEST(SelectCommandTest, TheHandWorkedCatalogueRanksAsWorkedOut) {
             EXPECT_EQ(rows[i].at("stages"), e.stages) << c.what;
             EXPECT_EQ(rows[i].at("rank_key"), e.rankKey) << c.what;
             if (e.flow.empty()) continue;  // checked by its pump and stages only
-            EXPECT_EQ(rows[i].at("flow_gpm"), e.flow) << c.what << " " << e.pump;
-            EXPECT_EQ(rows[i].at("head_ft"), e.head) << c.what << " " << e.pump;
+            EXPECT_EQ(rows[i].at("flow_rate_gpm"), e.flow) << c.what << " " << e.pump;
+            EXPECT_EQ(rows[i].at("total_dynamic_head_ft"), e.head) << c.what << " " << e.pump;
             EXPECT_EQ(rows[i].at("efficiency_pct"), e.efficiency) << c.what << " " << e.pump;
             EXPECT_EQ(rows[i].at("bhp"), e.bhp) << c.what << " " << e.pump;
             EXPECT_EQ(rows[i].at("motor_hp"), e.motor) << c.what << " " << e.pump;
@@ -167,20 +167,20 @@ TEST(SelectCommandTest, MetricColumnsAndACaseFileGiveTheSamePump) {
     const auto rows = csvRows(o.out);
     ASSERT_EQ(rows.size(), 2u) << o.out;
     EXPECT_EQ(rows[0].at("pump"), "Metric");
-    EXPECT_EQ(rows[0].at("flow_gpm"), "200.0");
-    EXPECT_EQ(rows[0].at("head_ft"), "120.0");
+    EXPECT_EQ(rows[0].at("flow_rate_gpm"), "200.0");
+    EXPECT_EQ(rows[0].at("total_dynamic_head_ft"), "120.00");
     EXPECT_EQ(rows[1].at("pump"), temp("ample.dat"));  // a case has no efficiency
-    EXPECT_EQ(rows[1].at("flow_gpm"), "200.0");
+    EXPECT_EQ(rows[1].at("flow_rate_gpm"), "200.0");
     EXPECT_EQ(rows[1].at("efficiency_pct"), "");
 
-    // In metric units the same duty: 200 GPM is 45.4 m3/h at 36.6 m.
+    // In metric units the same duty: 200 GPM is 45.4 m3/h at 36.58 m.
     const Outcome si = run({"select", "--units", "si", "--well", std::to_string(10 * gpm / 0.3048) + ",30.48,0",
                             "--need", std::to_string(200 * gpm), "--csv", temp("metric.csv")});
     EXPECT_EQ(si.status, 0) << si.err;
     const auto siRows = csvRows(si.out);
     ASSERT_EQ(siRows.size(), 1u) << si.out;
-    EXPECT_EQ(siRows[0].at("flow_m3h"), "45.4");
-    EXPECT_EQ(siRows[0].at("head_m"), "36.6");
+    EXPECT_EQ(siRows[0].at("flow_rate_m3h"), "45.4");
+    EXPECT_EQ(siRows[0].at("total_dynamic_head_m"), "36.58");
 }
 
 TEST(SelectCommandTest, BadRowsAreNamedAndTheOtherPumpsStillRun) {

@@ -99,15 +99,15 @@ std::string jsonString(const std::string& text) {
 
 std::string jsonNumber(const std::string& text) { return text.empty() ? "null" : text; }
 
-// The column names, in the chosen units.
+// The column names, in the chosen units, as report names its own.
 std::vector<std::string> columnNames(UnitSystem units) {
     const bool si = units == UnitSystem::si;
     return {"rank",
             "pump",
             "stages",
             "rpm",
-            si ? "flow_m3h" : "flow_gpm",
-            si ? "head_m" : "head_ft",
+            si ? "flow_rate_m3h" : "flow_rate_gpm",
+            si ? "total_dynamic_head_m" : "total_dynamic_head_ft",
             "efficiency_pct",
             si ? "shaft_kw" : "bhp",
             si ? "motor_kw" : "motor_hp",
@@ -121,11 +121,16 @@ std::vector<std::string> columnNames(UnitSystem units) {
             "rank_key"};
 }
 
+// The figures for scripts, with report's precision.
 std::vector<std::string> rowValues(std::size_t rank, const Candidate& c, const TableUnits& u) {
     const RowFigures r = rowFigures(c, u);
+    const UnitSystem units = u.units;
+    const Sizing& s = c.sizing;
+    const std::string head = formatted("%.2f", fromUs(units, Quantity::length, s.duty.headFeet));
+    const std::string efficiency = s.hasEfficiency ? formatted("%.2f", s.power.dutyEfficiencyPercent) : "";
     return {std::to_string(rank), c.pump.name, std::to_string(c.stages), formatted("%.1f", c.pump.curve.curveRpm),
-            r.flow, r.head, r.efficiency, r.brake, r.motor, r.kwhYear, r.costYear, r.energyPerVolume, r.bestFlow,
-            r.fromBest, r.side, r.percentOfMax, r.rankKey};
+            r.flow, head, efficiency, r.brake, r.motor, r.kwhYear, r.costYear, r.energyPerVolume, r.bestFlow,
+            r.fromBest, r.side, formatted("%.2f", c.percentOfMax), r.rankKey};
 }
 
 // Columns that hold numbers, for JSON; the rest are strings.
