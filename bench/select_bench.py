@@ -5,7 +5,8 @@ straightforward numpy implementation of the same selection, and checks that
 both rank the same pumps first.
 
 usage: bench/select_bench.py [build/meridun] [PUMPS]
-Needs python3 with numpy (Debian package python3-numpy) and taskset.
+Needs python3 with numpy (Debian package python3-numpy), taskset and GNU time
+(Debian package time).
 """
 import csv
 import os
@@ -50,9 +51,13 @@ def write_catalogue(path, pumps):
             f.write("".join(rows))
 
 
-def run_meridun(binary, catalogue):
-    command = ["taskset", "-c", "0", binary, "select", "--well", ",".join(str(v) for v in WELL),
-               "--need", str(NEED), "--stages", f"{STAGES[0]}..{STAGES[1]}", "--top", str(TOP), "--csv", catalogue]
+def run_meridun(binary, catalogue, work):
+    # GNU time reports the program's own peak: a child forked from this
+    # Python would count the interpreter's pages until it runs the program.
+    peak_file = os.path.join(work, "peak")
+    command = ["/usr/bin/time", "-f", "%M", "-o", peak_file, "taskset", "-c", "0", binary, "select",
+               "--well", ",".join(str(v) for v in WELL), "--need", str(NEED),
+               "--stages", f"{STAGES[0]}..{STAGES[1]}", "--top", str(TOP), "--csv", catalogue]
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     done = subprocess.run(command, capture_output=True, text=True, check=False)
@@ -62,7 +67,9 @@ def run_meridun(binary, catalogue):
         sys.exit(f"meridun failed ({done.returncode}): {done.stderr}")
     rows = list(csv.DictReader(done.stdout.splitlines()))
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return seconds, cpu, after.ru_maxrss / 1024.0, [(r["pump"], int(r["stages"])) for r in rows]
+    with open(peak_file) as f:
+        peak = int(f.read().split()[-1]) / 1024.0
+    return seconds, cpu, peak, [(r["pump"], int(r["stages"])) for r in rows]
 
 
 def fit_cubics(q, y):
@@ -141,7 +148,7 @@ def main():
         catalogue = os.path.join(work, "catalogue.csv")
         write_catalogue(catalogue, pumps)
         megabytes = os.path.getsize(catalogue) / 1e6
-        seconds, cpu, peak, ours = run_meridun(binary, catalogue)
+        seconds, cpu, peak, ours = run_meridun(binary, catalogue, work)
         start = time.perf_counter()
         theirs = numpy_selection(catalogue)
         numpy_seconds = time.perf_counter() - start
