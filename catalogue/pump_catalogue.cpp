@@ -99,7 +99,7 @@ bool readHeader(CatalogueReader& reader, std::string& reason) {
         return false;
     }
     if (status != CsvStatus::record) {
-        reason = csvProblem(status);
+        reason = status == CsvStatus::readError ? "the file cannot be read" : csvProblem(status);
         return false;
     }
     CatalogueColumns columns;

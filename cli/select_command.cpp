@@ -198,6 +198,7 @@ std::string checkArguments(const Arguments& a) {
     if (a.fromCatalogue && !a.haveWell) return "select needs --well SC,SWL,PSI";
     if (a.fromCatalogue && !a.haveNeed) return "select needs --need GPM";
     if (!a.fromCatalogue && a.files.size() != 1) return "sheet takes one case file";
+    if (a.show && a.output != Output::table) return "--show goes with the table, not with --csv or --json";
     if (a.command != Command::select && a.outputFile == nullptr) return "-o FILE is needed";
     charts::ChartFormat format;
     if (a.command == Command::graph && !charts::chartFormatOf(a.outputFile, format))

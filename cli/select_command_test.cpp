@@ -227,6 +227,8 @@ TEST(SelectCommandTest, BadArgumentsAreUsageErrors) {
         {{"sheet", "--select", "--well", "10,100,0", "--need", "200", "-o", "x.png", handWorked},
          "the datasheet's file must end in .pdf"},
         {{"select", "--well", "10,100,0", "--need", "200", "--size", "10x10", handWorked}, "unknown option --size"},
+        {{"select", "--well", "10,100,0", "--need", "200", "--csv", "--show", handWorked},
+         "--show goes with the table, not with --csv or --json"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.words);
