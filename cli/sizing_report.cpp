@@ -1,5 +1,6 @@
 #include "cli/sizing_report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -103,11 +104,19 @@ void printPowerLines(const Sizing& sizing, const SizingOptions& options) {
     std::printf("Efficiency at Duty   =  %7.2f %%\n", power.dutyEfficiencyPercent);
     if (si(options)) {
         std::printf("Best Efficiency Flow = %8.1f m3/h\n", shown(options, Quantity::flow, power.bestEfficiencyFlowGpm));
-        std::printf("Shaft Power          =  %7.2f kW\n", shown(options, Quantity::power, power.dutyBrakeHp));
+        if (power.dutyPowerKnown) {
+            std::printf("Shaft Power          =  %7.2f kW\n", shown(options, Quantity::power, power.dutyBrakeHp));
+        } else {
+            std::printf("Shaft Power          =  not known at 0 %% efficiency\n");
+        }
         std::printf("Largest Shaft Power  =  %7.2f kW\n", shown(options, Quantity::power, power.largestBrakeHp));
     } else {
         std::printf("Best Efficiency Flow = %8.1f GPM\n", power.bestEfficiencyFlowGpm);
-        std::printf("Brake Horsepower     =  %7.2f bhp\n", power.dutyBrakeHp);
+        if (power.dutyPowerKnown) {
+            std::printf("Brake Horsepower     =  %7.2f bhp\n", power.dutyBrakeHp);
+        } else {
+            std::printf("Brake Horsepower     =  not known at 0 %% efficiency\n");
+        }
         std::printf("Largest Brake HP     =  %7.2f bhp\n", power.largestBrakeHp);
     }
     printMotorLine(sizing, options);
@@ -134,7 +143,9 @@ struct Field {
     bool quoted = false;  // a string in JSON
 };
 
+// A figure too large to hold is not computed: empty, or null in JSON.
 std::string number(const char* format, double value) {
+    if (!std::isfinite(value)) return {};
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -150,6 +161,7 @@ std::vector<Field> fieldsOf(const char* path, const WorkingSet& ws, const Result
     const CurveFit fit = shownFit(options, ws.curveFit);
     const bool system = options.inputs.system.given;
     const bool power = sizing.hasEfficiency;
+    const bool dutyPower = power && sizing.power.dutyPowerKnown;
     const bool motor = power && sizing.motorHp > 0.0;
     const EnergyUse& energy = sizing.energy;
     auto ifComputed = [](bool computed, std::string text) { return computed ? text : std::string(); };
@@ -182,13 +194,13 @@ std::vector<Field> fieldsOf(const char* path, const WorkingSet& ws, const Result
          ifComputed(system, number("%.2f", shown(options, Quantity::length, sizing.duty.liftFeet)))},
         {"efficiency_pct", ifComputed(power, number("%.2f", sizing.power.dutyEfficiencyPercent))},
         {metric ? "shaft_kw" : "bhp",
-         ifComputed(power, number("%.2f", shown(options, Quantity::power, sizing.power.dutyBrakeHp)))},
+         ifComputed(dutyPower, number("%.2f", shown(options, Quantity::power, sizing.power.dutyBrakeHp)))},
         {metric ? "motor_kw" : "motor_hp",
          ifComputed(motor, number(metric ? "%.2f" : "%.4g", shown(options, Quantity::power, sizing.motorHp)))},
-        {"kwh_per_year", ifComputed(power && options.energyGiven, number("%.0f", energy.kwhPerYear))},
-        {"cost_per_year", ifComputed(power && options.energyGiven, number("%.2f", energy.costPerYear))},
+        {"kwh_per_year", ifComputed(dutyPower && options.energyGiven, number("%.0f", energy.kwhPerYear))},
+        {"cost_per_year", ifComputed(dutyPower && options.energyGiven, number("%.2f", energy.costPerYear))},
         {metric ? "kwh_per_m3" : "kwh_per_1000_gal",
-         ifComputed(power, number("%.3f", energyPerVolume(options, energy.kwhPer1000Gallons)))},
+         ifComputed(dutyPower, number("%.3f", energyPerVolume(options, energy.kwhPer1000Gallons)))},
     };
 }
 
@@ -282,7 +294,9 @@ void printSizedTable(const WorkingSet& ws, const ResultFigures& figures, const S
     if (options.inputs.system.given) printSystemLines(sizing, options);
     if (sizing.hasEfficiency) {
         printPowerLines(sizing, options);
-        if (options.energyGiven || options.motorEfficiencyGiven) printEnergyLines(sizing, options);
+        if (sizing.power.dutyPowerKnown && (options.energyGiven || options.motorEfficiencyGiven)) {
+            printEnergyLines(sizing, options);
+        }
     } else if (options.any) {
         std::printf("No efficiency for this pump: shaft power, motor and energy are not worked out.\n");
     }

@@ -52,6 +52,7 @@ double brakeHp(double flowGpm, double headFeet, double efficiencyPercent) {
 PowerFigures powerFigures(const WorkingSet& ws, const EfficiencyFit& fit, double dutyFlowGpm) {
     PowerFigures figures;
     figures.dutyEfficiencyPercent = efficiencyAt(fit, dutyFlowGpm);
+    figures.dutyPowerKnown = figures.dutyEfficiencyPercent >= lowestUsableEfficiency;
     figures.dutyBrakeHp = brakeHp(dutyFlowGpm, evalHead(ws.curveFit, dutyFlowGpm), figures.dutyEfficiencyPercent);
 
     // Near shut-off the efficiency falls to 0 and Q H / efficiency says
@@ -74,7 +75,7 @@ PowerFigures powerFigures(const WorkingSet& ws, const EfficiencyFit& fit, double
             figures.bestEfficiencyPercent = percent;
             figures.bestEfficiencyFlowGpm = flowGpm;
         }
-        if (flowGpm < firstGpm) continue;
+        if (flowGpm < firstGpm || percent < lowestUsableEfficiency) continue;
         const double hp = brakeHp(flowGpm, evalHead(ws.curveFit, flowGpm), percent);
         if (hp > figures.largestBrakeHp) {
             figures.largestBrakeHp = hp;
@@ -82,7 +83,7 @@ PowerFigures powerFigures(const WorkingSet& ws, const EfficiencyFit& fit, double
         }
     }
     // The duty itself counts too: beyond the scanned steps it may draw more.
-    if (figures.dutyBrakeHp > figures.largestBrakeHp) {
+    if (figures.dutyPowerKnown && figures.dutyBrakeHp > figures.largestBrakeHp) {
         figures.largestBrakeHp = figures.dutyBrakeHp;
         figures.largestBrakeHpFlowGpm = dutyFlowGpm;
     }

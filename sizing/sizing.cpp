@@ -28,18 +28,26 @@ void sizePower(const WorkingSet& ws, const SizingInputs& inputs, Sizing& sizing)
     duty.liftFeet = inputs.system.liftFeet;
     duty.pumpingWaterLevelFeet = ws.results.pumpingWaterLevel;
 
+    sizing.power = {};
+    sizing.motorHp = 0.0;
+    sizing.energy = {};
     EfficiencyFit fit;
-    sizing.hasEfficiency = fitEfficiency(ws, fit);
-    if (!sizing.hasEfficiency) {
-        sizing.power = {};
-        sizing.motorHp = 0.0;
-        sizing.energy = {};
+    if (!fitEfficiency(ws, fit)) {
+        sizing.hasEfficiency = false;
         return;
     }
     sizing.power = powerFigures(ws, fit, duty.flowGpm);
+    // An efficiency of 0 all along gives no power to work with.
+    sizing.hasEfficiency = sizing.power.bestEfficiencyPercent > 0.0;
+    if (!sizing.hasEfficiency) {
+        sizing.power = {};
+        return;
+    }
     sizing.motorHp = standardMotorFor(sizing.power.largestBrakeHp, inputs.serviceFactor);
-    sizing.energy = energyUse(sizing.power.dutyBrakeHp, duty.flowGpm, inputs.motorEfficiencyPercent,
-                              inputs.hoursPerYear, inputs.pricePerKwh);
+    if (sizing.power.dutyPowerKnown) {
+        sizing.energy = energyUse(sizing.power.dutyBrakeHp, duty.flowGpm, inputs.motorEfficiencyPercent,
+                                  inputs.hoursPerYear, inputs.pricePerKwh);
+    }
 }
 
 DutyOutcome sizePump(WorkingSet& ws, const SizingInputs& inputs, Sizing& sizing) {

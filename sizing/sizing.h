@@ -115,13 +115,22 @@ double efficiencyAt(const EfficiencyFit& fit, double flowGpm);
 // Brake horsepower: Q H / (3960 efficiency); 0 where the efficiency is 0.
 double brakeHp(double flowGpm, double headFeet, double efficiencyPercent);
 
+// Below this a fitted efficiency, near shut-off or past the curve's useful
+// end, turns Q H / efficiency into figures no motor ever sees.
+inline constexpr double lowestUsableEfficiency = 1.0;  // percent
+
 struct PowerFigures {
     double bestEfficiencyFlowGpm = 0.0;
     double bestEfficiencyPercent = 0.0;
     double dutyEfficiencyPercent = 0.0;
+    // False where the efficiency at the duty is below lowestUsableEfficiency:
+    // Q H / efficiency then says nothing of the draw, so the brake
+    // horsepower and energy are unknown.
+    bool dutyPowerKnown = false;
     double dutyBrakeHp = 0.0;
     // The most the pump draws anywhere from the first entered point with an
-    // efficiency above 0 to the curve's end: the motor must carry it.
+    // efficiency above 0 to the curve's end, where the fitted efficiency is
+    // usable: the motor must carry it.
     double largestBrakeHp = 0.0;
     double largestBrakeHpFlowGpm = 0.0;
 };
@@ -169,10 +178,12 @@ struct SizingInputs {
 
 struct Sizing {
     DutyPoint duty;
-    bool hasEfficiency = false;  // the figures below mean nothing without it
+    // An efficiency for every point, above 0 somewhere on the curve; the
+    // figures below mean nothing without it.
+    bool hasEfficiency = false;
     PowerFigures power;
     double motorHp = 0.0;  // 0: no standard motor is large enough
-    EnergyUse energy;
+    EnergyUse energy;      // all 0 unless power.dutyPowerKnown
 };
 
 // Solves the case in ws as it stands (stages, speed and well as wanted):

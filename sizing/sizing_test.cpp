@@ -206,6 +206,33 @@ TEST(Efficiency, FitIsHeldWithinZeroAndAHundredAndNeedsEveryPoint) {
     EXPECT_FALSE(fitEfficiency(ws, fit));
 }
 
+TEST(Efficiency, NoPowerIsMadeUpWhereTheEfficiencyIsZero) {
+    // 0 % all along: no efficiency to work with at all.
+    WorkingSet ws = pumpWithEfficiency();
+    for (int i = 0; i < 4; ++i) ws.pumpEfficiency.percent[i] = 0.0;
+    Sizing sizing;
+    ASSERT_EQ(sizePump(ws, SizingInputs{}, sizing), DutyOutcome::solved);
+    EXPECT_FALSE(sizing.hasEfficiency);
+    EXPECT_EQ(sizing.motorHp, 0.0);
+
+    // A duty where the efficiency falls to 0 (the cubic through 60, 40, 20
+    // and 0 % ends at the last point): the draw there is unknown, the rest stands.
+    ws = pumpWithEfficiency();
+    const double falling[] = {60.0, 40.0, 20.0, 0.0};
+    for (int i = 0; i < 4; ++i) ws.pumpEfficiency.percent[i] = falling[i];
+    ws.wellData = {15.0, 10.0, 0.0};
+    SizingInputs inputs;
+    inputs.system.given = true;
+    inputs.system.liftFeet = 150.0 - 10.0 - 20.0;  // meets the pump's 150 ft at its 300 GPM end
+    inputs.hoursPerYear = 1000.0;
+    ASSERT_EQ(sizePump(ws, inputs, sizing), DutyOutcome::solved);
+    EXPECT_NEAR(sizing.duty.flowGpm, 300.0, 1e-6);
+    ASSERT_TRUE(sizing.hasEfficiency);
+    EXPECT_FALSE(sizing.power.dutyPowerKnown);
+    EXPECT_EQ(sizing.energy.kwhPerYear, 0.0);
+    EXPECT_EQ(sizing.energy.kwhPer1000Gallons, 0.0);
+}
+
 TEST(Motor, SmallestStandardRatingThatCarriesTheLoad) {
     struct Case {
         double brakeHp;
