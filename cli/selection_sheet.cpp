@@ -52,8 +52,12 @@ charts::SheetSection pumpSection(const Candidate& c, const TableUnits& u) {
         return section;
     }
     rows.push_back({"Efficiency at duty", formatted("%.1f", s.power.dutyEfficiencyPercent), "%"});
-    rows.push_back({si ? "Shaft power" : "Brake horsepower", shown(u, Quantity::power, s.power.dutyBrakeHp, "%.2f"),
-                    unitOf(u, Quantity::power)});
+    if (s.power.dutyPowerKnown) {
+        rows.push_back({si ? "Shaft power" : "Brake horsepower", shown(u, Quantity::power, s.power.dutyBrakeHp, "%.2f"),
+                        unitOf(u, Quantity::power)});
+    } else {
+        rows.push_back({si ? "Shaft power" : "Brake horsepower", "not known", ""});
+    }
     rows.push_back({si ? "Largest shaft power" : "Largest brake horsepower",
                     shown(u, Quantity::power, s.power.largestBrakeHp, "%.2f"), unitOf(u, Quantity::power)});
     rows.push_back({"Motor", s.motorHp > 0.0 ? (si ? shown(u, Quantity::power, s.motorHp, "%.2f") : motorRating(s.motorHp))
@@ -65,6 +69,7 @@ charts::SheetSection pumpSection(const Candidate& c, const TableUnits& u) {
         const char* side = c.side == DutySide::farLeft ? "% (far left)" : c.side == DutySide::farRight ? "% (far right)" : "%";
         rows.push_back({"Duty beside best-efficiency flow", formatted("%+.0f", c.bestFlowOffsetPercent), side});
     }
+    if (!s.power.dutyPowerKnown) return section;
     rows.push_back({"Energy", formatted("%.3f", energyPerVolume(u.units, s.energy.kwhPer1000Gallons)),
                     energyPerVolumeLabel(u.units)});
     if (u.hoursGiven) rows.push_back({"Energy a year", formatted("%.0f", s.energy.kwhPerYear), "kWh"});

@@ -46,15 +46,17 @@ RowFigures rowFigures(const Candidate& c, const TableUnits& u) {
     r.rankKey = rankKeyOf(c) == RankKey::efficiency ? "efficiency" : "hydraulic_share";
     if (!s.hasEfficiency) return r;
     r.efficiency = formatted("%.1f", s.power.dutyEfficiencyPercent);
-    r.brake = formatted("%.2f", fromUs(units, Quantity::power, s.power.dutyBrakeHp));
-    if (s.motorHp > 0.0)
-        r.motor = units == UnitSystem::si ? formatted("%.2f", fromUs(units, Quantity::power, s.motorHp)) : formatted("%.4g", s.motorHp);
-    r.energyPerVolume = formatted("%.3f", energyPerVolume(units, s.energy.kwhPer1000Gallons));
     r.bestFlow = formatted("%.1f", fromUs(units, Quantity::flow, s.power.bestEfficiencyFlowGpm));
     if (c.side != DutySide::unknown) {
         r.fromBest = formatted("%.1f", c.bestFlowOffsetPercent + 0.0);
         r.side = sideName(c.side);
     }
+    // Below a usable efficiency the power at duty is not known, nor its energy.
+    if (!s.power.dutyPowerKnown) return r;
+    r.brake = formatted("%.2f", fromUs(units, Quantity::power, s.power.dutyBrakeHp));
+    if (s.motorHp > 0.0)
+        r.motor = units == UnitSystem::si ? formatted("%.2f", fromUs(units, Quantity::power, s.motorHp)) : formatted("%.4g", s.motorHp);
+    r.energyPerVolume = formatted("%.3f", energyPerVolume(units, s.energy.kwhPer1000Gallons));
     if (hasEnergyYear(c, u)) r.kwhYear = formatted("%.0f", s.energy.kwhPerYear);
     if (hasEnergyYear(c, u) && u.priceGiven) r.costYear = formatted("%.2f", s.energy.costPerYear);
     return r;

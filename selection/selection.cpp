@@ -134,6 +134,10 @@ bool ranksBefore(const Candidate& a, const Candidate& b) {
         const double effA = a.sizing.power.dutyEfficiencyPercent;
         const double effB = b.sizing.power.dutyEfficiencyPercent;
         if (effA != effB) return effA > effB;
+        // An energy that is not known is no low energy.
+        const bool knownA = a.sizing.power.dutyPowerKnown;
+        const bool knownB = b.sizing.power.dutyPowerKnown;
+        if (knownA != knownB) return knownA;
         const double energyA = a.sizing.energy.kwhPer1000Gallons;
         const double energyB = b.sizing.energy.kwhPer1000Gallons;
         if (energyA != energyB) return energyA < energyB;

@@ -94,6 +94,7 @@ Candidate ranked(const std::string& name, bool efficiency, double percent, doubl
     c.sizing.hasEfficiency = efficiency;
     c.sizing.power.dutyEfficiencyPercent = percent;
     c.sizing.energy.kwhPer1000Gallons = kwh;
+    c.sizing.power.dutyPowerKnown = efficiency && kwh > 0.0;
     c.percentOfMax = share;
     return c;
 }
@@ -110,7 +111,7 @@ TEST(SelectionTest, EfficiencyRanksFirstThenEnergyThenTheShareOfTheBestOutput) {
         ranked("no efficiency, 97 %", false, 0, 0, 97),   ranked("60 %, 0.9 kWh", true, 60, 0.9, 80),
         ranked("70 %", true, 70, 1.2, 50),               ranked("60 %, 0.8 kWh", true, 60, 0.8, 99),
         ranked("no efficiency, 103 %", false, 0, 0, 103), ranked("no efficiency, 99 %", false, 0, 0, 99),
-        ranked("60 %, 0.8 kWh, later", true, 60, 0.8, 99),
+        ranked("60 %, 0.8 kWh, later", true, 60, 0.8, 99), ranked("60 %, power not known", true, 60, 0, 99),
     };
     struct Case {
         std::size_t limit;
@@ -118,8 +119,8 @@ TEST(SelectionTest, EfficiencyRanksFirstThenEnergyThenTheShareOfTheBestOutput) {
     };
     const Case cases[] = {
         {10,
-         {"70 %", "60 %, 0.8 kWh", "60 %, 0.8 kWh, later", "60 %, 0.9 kWh", "no efficiency, 99 %",
-          "no efficiency, 97 %", "no efficiency, 103 %"}},
+         {"70 %", "60 %, 0.8 kWh", "60 %, 0.8 kWh, later", "60 %, 0.9 kWh", "60 %, power not known",
+          "no efficiency, 99 %", "no efficiency, 97 %", "no efficiency, 103 %"}},
         {3, {"70 %", "60 %, 0.8 kWh", "60 %, 0.8 kWh, later"}},
         {1, {"70 %"}},
         {0, {}},
