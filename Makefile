@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 # Each name has fuzz/<name>_fuzz.cpp and a seed corpus in fuzz/corpus/<name>/.
-FUZZ_TARGETS ?= case_file settings_file key_decoder renderer pictures picture_size
+FUZZ_TARGETS ?= case_file settings_file key_decoder renderer pictures picture_size catalogue
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: build run test sanitize soak fuzz bench clean
@@ -63,6 +63,7 @@ bench: build
 	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 1280x960
 	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 1280x960
 	./$(BUILD_DIR)/bench/meridun_picture_bench
+	/usr/bin/python3 bench/select_bench.py $(BUILD_DIR)/meridun
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/select_command.h"
 #include "cli/sizing_options.h"
 #include "cli/sizing_report.h"
 #include "engine/calculate_results.h"
@@ -272,6 +273,9 @@ void printCommandHelp(std::FILE* out, const CommandSpec& spec) {
 void printProgramHelp() {
     std::printf("usage: meridun                 the full-screen program, in a terminal\n");
     for (const CommandSpec& spec : commandTable) std::printf("       %s\n", spec.synopsis);
+    std::printf("       meridun select --well SC,SWL,PSI --need GPM [OPTION]... CATALOGUE...\n"
+                "       meridun graph --select ... -o FILE.png|FILE.svg|FILE.pdf CATALOGUE...\n"
+                "       meridun sheet --select ... -o FILE.pdf CATALOGUE...   (meridun select --help)\n");
     std::printf("       meridun -h | --help | -V | --version\n\n"
                 "A case is a file saved by the program. Without a command it runs full-screen.\n");
     for (const CommandSpec& spec : commandTable) {
@@ -763,6 +767,8 @@ int runCommandLine(int argc, char** argv) {
         printProgramHelp();
     } else if (word == "--version" || word == "-V") {
         std::fputs(versionText, stdout);
+    } else if (isSelectionCommand(argc, argv)) {
+        status = runSelectionCommand(argc, argv);
     } else if (const CommandSpec* spec = findCommand(word)) {
         status = runCommand(*spec, argc, argv);
     } else if (word.starts_with("-")) {

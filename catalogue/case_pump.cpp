@@ -1,0 +1,49 @@
+#include "catalogue/pump_catalogue.h"
+
+#include "files/case_file.h"
+
+namespace meridun {
+
+namespace {
+
+const char* caseProblem(CaseReadStatus status) {
+    switch (status) {
+    case CaseReadStatus::cannotOpen: return "cannot be opened";
+    case CaseReadStatus::readError: return "cannot be read";
+    case CaseReadStatus::noToken: return "is empty";
+    case CaseReadStatus::badPointCount: return "is no case: its first value is no point count from 4 to 20";
+    case CaseReadStatus::endedEarly: return "is no case: it ends before its last value";
+    case CaseReadStatus::tokenTooLong: return "is no case: a value is longer than 49 characters";
+    case CaseReadStatus::stagesBelowOne: return "is no case: its stages are below 1";
+    case CaseReadStatus::rpmNotUsable: return "is no case: its motor speed is not above 0";
+    case CaseReadStatus::badEfficiency: return "is no case: its efficiency block does not fit the curve";
+    case CaseReadStatus::read: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+bool readCasePump(const char* path, CataloguePump& pump, std::vector<CatalogueProblem>& problems) {
+    problems.clear();
+    CaseRecord record;
+    const CaseReadStatus status = readCaseFile(path, record);
+    if (status != CaseReadStatus::read) {
+        problems.push_back(CatalogueProblem{0, std::string("the file ") + caseProblem(status)});
+        return false;
+    }
+    pump.name = path;
+    pump.curve = record.pumpCurve;
+    pump.hasEfficiency = record.pumpEfficiency.pointCount == record.pumpCurve.pointCount;
+    for (int i = 0; pump.hasEfficiency && i < record.pumpCurve.pointCount; ++i)
+        pump.efficiency[i] = record.pumpEfficiency.percent[i];
+    pump.line = 0;
+    const PumpCurve& curve = pump.curve;
+    for (int k = 1; k < curve.pointCount; ++k) {
+        for (std::string& fault : curveOrderFaults(curve.head[k - 1], curve.flow[k - 1], curve.head[k], curve.flow[k]))
+            problems.push_back(CatalogueProblem{0, "point " + std::to_string(k + 1) + ": " + fault});
+    }
+    return problems.empty();
+}
+
+}  // namespace meridun

@@ -1,0 +1,133 @@
+#include "catalogue/csv_records.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr int endOfInput = -1;
+
+int peekByte(CsvReader& reader) {
+    if (reader.next == reader.filled) {
+        if (reader.stream == nullptr || std::feof(reader.stream) || std::ferror(reader.stream)) return endOfInput;
+        reader.filled = std::fread(reader.buffer.data(), 1, reader.buffer.size(), reader.stream);
+        reader.next = 0;
+        if (reader.filled == 0) return endOfInput;
+    }
+    return static_cast<unsigned char>(reader.buffer[reader.next]);
+}
+
+int takeByte(CsvReader& reader) {
+    const int byte = peekByte(reader);
+    if (byte == endOfInput) return byte;
+    ++reader.next;
+    // A lone carriage return ends a line as well as a line feed does.
+    if (byte == '\n') {
+        ++reader.line;
+    } else if (byte == '\r' && peekByte(reader) != '\n') {
+        ++reader.line;
+    }
+    return byte;
+}
+
+void skipByteOrderMark(CsvReader& reader) {
+    reader.started = true;
+    static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+    if (peekByte(reader) != mark[0]) return;
+    // The whole file's first buffer holds at least the three bytes if the file does.
+    if (reader.filled - reader.next >= 3 && static_cast<unsigned char>(reader.buffer[reader.next + 1]) == mark[1] &&
+        static_cast<unsigned char>(reader.buffer[reader.next + 2]) == mark[2])
+        reader.next += 3;
+}
+
+std::string& newField(CsvRow& row) {
+    if (row.count == row.fields.size()) row.fields.emplace_back();
+    std::string& field = row.fields[row.count++];
+    field.clear();
+    return field;
+}
+
+bool isLineEnd(int byte) { return byte == '\n' || byte == '\r'; }
+
+// Reads past the rest of the physical line, quotes or not.
+void skipLine(CsvReader& reader) {
+    for (int byte = takeByte(reader); byte != endOfInput; byte = takeByte(reader)) {
+        if (byte == '\n') return;
+        if (byte == '\r') {
+            if (peekByte(reader) == '\n') takeByte(reader);
+            return;
+        }
+    }
+}
+
+void endLine(CsvReader& reader, int byte) {
+    if (byte == '\r' && peekByte(reader) == '\n') takeByte(reader);
+}
+
+CsvStatus finish(CsvReader& reader, CsvStatus status) {
+    if (reader.stream != nullptr && std::ferror(reader.stream)) return CsvStatus::readError;
+    return status;
+}
+
+CsvStatus readOneRecord(CsvReader& reader, CsvRow& row) {
+    row.count = 0;
+    row.line = reader.line;
+    if (peekByte(reader) == endOfInput) return finish(reader, CsvStatus::end);
+    std::size_t length = 0;
+    std::string* field = &newField(row);
+    bool quoted = false;     // inside a quoted field
+    bool wasQuoted = false;  // the field's closing quote has been read
+    for (;;) {
+        const int byte = takeByte(reader);
+        if (byte == endOfInput) return finish(reader, quoted ? CsvStatus::unclosedQuote : CsvStatus::record);
+        if (++length > csvRecordLimit) {
+            if (!isLineEnd(byte)) skipLine(reader);
+            return finish(reader, CsvStatus::tooLong);
+        }
+        if (quoted) {
+            if (byte != '"') {
+                field->push_back(static_cast<char>(byte));
+            } else if (peekByte(reader) == '"') {
+                takeByte(reader);
+                field->push_back('"');
+            } else {
+                quoted = false;
+                wasQuoted = true;
+            }
+        } else if (byte == ',') {
+            field = &newField(row);
+            wasQuoted = false;
+        } else if (isLineEnd(byte)) {
+            endLine(reader, byte);
+            return finish(reader, CsvStatus::record);
+        } else if (wasQuoted) {
+            skipLine(reader);
+            return finish(reader, CsvStatus::strayQuote);
+        } else if (byte == '"' && field->empty()) {
+            quoted = true;
+        } else {
+            field->push_back(static_cast<char>(byte));
+        }
+    }
+}
+
+bool isBlankLine(const CsvRow& row) { return row.count == 1 && row.fields[0].empty(); }
+
+}  // namespace
+
+void startCsv(CsvReader& reader, std::FILE* stream) {
+    reader.stream = stream;
+    reader.filled = 0;
+    reader.next = 0;
+    reader.line = 1;
+    reader.started = false;
+}
+
+CsvStatus readCsvRecord(CsvReader& reader, CsvRow& row) {
+    if (!reader.started) skipByteOrderMark(reader);
+    for (;;) {
+        const CsvStatus status = readOneRecord(reader, row);
+        if (status != CsvStatus::record || !isBlankLine(row)) return status;
+    }
+}
+
+}  // namespace meridun

@@ -1,0 +1,272 @@
+#include "catalogue/pump_catalogue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include <cstdio>
+
+namespace meridun {
+
+namespace {
+
+constexpr int fewestPoints = 4;
+
+std::string_view trimmed(const std::string& text) {
+    std::string_view view(text);
+    while (!view.empty() && (view.front() == ' ' || view.front() == '\t')) view.remove_prefix(1);
+    while (!view.empty() && (view.back() == ' ' || view.back() == '\t')) view.remove_suffix(1);
+    return view;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The whole field as one finite number.
+bool parseReal(std::string_view text, double& value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool parseStages(std::string_view text, int16_t& value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+    if (number < 1 || number > INT16_MAX) return false;
+    value = static_cast<int16_t>(number);
+    return true;
+}
+
+std::string quotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void addProblem(CatalogueReader& reader, long line, std::string reason) {
+    reader.problems.push_back(CatalogueProblem{line, std::move(reason)});
+}
+
+const char* csvProblem(CsvStatus status) {
+    switch (status) {
+    case CsvStatus::unclosedQuote: return "a quoted field is never closed";
+    case CsvStatus::strayQuote: return "text follows the closing quote of a field";
+    case CsvStatus::tooLong: return "the row is longer than 65536 characters";
+    default: return "the row cannot be read";
+    }
+}
+
+// Sets one column from its header name; false with the reason when the
+// header names it twice.
+bool takeColumn(CatalogueColumns& columns, const std::string& name, int index, std::string& reason) {
+    struct Known {
+        const char* name;
+        int CatalogueColumns::*column;
+    };
+    static constexpr Known known[] = {
+        {"pump", &CatalogueColumns::pump},       {"stages", &CatalogueColumns::stages},
+        {"rpm", &CatalogueColumns::rpm},         {"flow_gpm", &CatalogueColumns::flow},
+        {"flow_m3h", &CatalogueColumns::flow},   {"head_ft", &CatalogueColumns::head},
+        {"head_m", &CatalogueColumns::head},     {"efficiency_pct", &CatalogueColumns::efficiency},
+    };
+    for (const Known& k : known) {
+        if (name != k.name) continue;
+        if (columns.*k.column != noColumn) {
+            reason = "the header has two columns for the " + name.substr(0, name.find('_')) + " (\"" + name + "\")";
+            return false;
+        }
+        columns.*k.column = index;
+        if (name == "flow_m3h") columns.flowUnit = FlowUnit::cubicMetresPerHour;
+        if (name == "head_m") columns.headUnit = HeadUnit::metres;
+        return true;
+    }
+    return true;  // a column of its own, ignored
+}
+
+bool readHeader(CatalogueReader& reader, std::string& reason) {
+    const CsvStatus status = readCsvRecord(reader.csv, reader.row);
+    if (status == CsvStatus::end) {
+        reason = "the file is empty; a catalogue begins with its header";
+        return false;
+    }
+    if (status != CsvStatus::record) {
+        reason = status == CsvStatus::readError ? "the file cannot be read" : csvProblem(status);
+        return false;
+    }
+    CatalogueColumns columns;
+    columns.count = reader.row.count;
+    for (std::size_t i = 0; i < reader.row.count; ++i)
+        if (!takeColumn(columns, lowered(trimmed(reader.row.fields[i])), static_cast<int>(i), reason)) return false;
+    const std::pair<int, const char*> needed[] = {{columns.pump, "pump"},
+                                                  {columns.stages, "stages"},
+                                                  {columns.rpm, "rpm"},
+                                                  {columns.flow, "flow_gpm or flow_m3h"},
+                                                  {columns.head, "head_ft or head_m"}};
+    for (const auto& [column, name] : needed) {
+        if (column == noColumn) {
+            reason = std::string("the header has no column ") + name;
+            return false;
+        }
+    }
+    reader.columns = columns;
+    return true;
+}
+
+std::string_view field(const CatalogueReader& reader, int column) {
+    return trimmed(reader.row.fields[static_cast<std::size_t>(column)]);
+}
+
+// The name the row gives, or empty where it gives none.
+std::string_view rowPump(const CatalogueReader& reader) {
+    if (static_cast<std::size_t>(reader.columns.pump) >= reader.row.count) return {};
+    return field(reader, reader.columns.pump);
+}
+
+// One row's values checked against the row before; a problem for each fault.
+void addPoint(CatalogueReader& reader, CataloguePump& pump) {
+    const CatalogueColumns& columns = reader.columns;
+    const long line = reader.row.line;
+    PumpCurve& curve = pump.curve;
+    const int index = curve.pointCount;
+    if (++reader.pumpRows == maxCurvePoints + 1)
+        addProblem(reader, line, "more than 20 points for pump " + quotedText(pump.name));
+    if (reader.row.count != columns.count) {
+        addProblem(reader, line,
+                   "the row has " + std::to_string(reader.row.count) + " fields where the header has " +
+                       std::to_string(columns.count));
+        return;
+    }
+    const std::size_t before = reader.problems.size();
+
+    int16_t stages = 0;
+    double rpm = 0.0;
+    double flow = 0.0;
+    double head = 0.0;
+    double efficiency = 0.0;
+    if (!parseStages(field(reader, columns.stages), stages))
+        addProblem(reader, line, "stages " + quotedText(field(reader, columns.stages)) + " is no whole number from 1 to 32767");
+    if (!parseReal(field(reader, columns.rpm), rpm) || !(rpm > 0.0))
+        addProblem(reader, line, "rpm " + quotedText(field(reader, columns.rpm)) + " is no speed above 0");
+    if (!parseReal(field(reader, columns.flow), flow) || flow < 0.0)
+        addProblem(reader, line, "flow " + quotedText(field(reader, columns.flow)) + " is no number from 0 up");
+    if (!parseReal(field(reader, columns.head), head) || head < 0.0)
+        addProblem(reader, line, "head " + quotedText(field(reader, columns.head)) + " is no number from 0 up");
+    bool hasEfficiency = false;
+    if (columns.efficiency != noColumn && !field(reader, columns.efficiency).empty()) {
+        hasEfficiency = true;
+        if (!parseReal(field(reader, columns.efficiency), efficiency) || efficiency < 0.0 || efficiency > 100.0)
+            addProblem(reader, line,
+                       "efficiency " + quotedText(field(reader, columns.efficiency)) + " is no percentage from 0 to 100");
+    }
+    if (reader.problems.size() != before || index == maxCurvePoints) return;
+
+    if (index == 0) {
+        curve.curveStages = stages;
+        curve.curveRpm = rpm;
+        pump.hasEfficiency = hasEfficiency;
+    } else {
+        if (stages != curve.curveStages)
+            addProblem(reader, line, "stages " + std::to_string(stages) + " differ from the " +
+                                         std::to_string(curve.curveStages) + " of the pump's first row");
+        if (rpm != curve.curveRpm)
+            addProblem(reader, line, "rpm " + number(rpm) + " differs from the " + number(curve.curveRpm) +
+                                         " of the pump's first row");
+        if (hasEfficiency != pump.hasEfficiency)
+            addProblem(reader, line, "efficiency is given for some of the pump's points only");
+        for (std::string& fault : curveOrderFaults(curve.head[index - 1], curve.flow[index - 1], head, flow))
+            addProblem(reader, line, std::move(fault));
+    }
+    curve.head[index] = head;
+    curve.flow[index] = flow;
+    pump.efficiency[index] = efficiency;
+    curve.pointCount = static_cast<int16_t>(index + 1);
+}
+
+void beginPump(CatalogueReader& reader, CataloguePump& pump, std::string_view name) {
+    pump.name = std::string(name);
+    pump.curve = PumpCurve{};
+    pump.hasEfficiency = false;
+    pump.line = reader.row.line;
+    reader.pumpRows = 0;
+    if (!reader.pumpsRead.insert(pump.name).second)
+        addProblem(reader, pump.line,
+                   "pump " + quotedText(name) + " appeared on earlier rows; the rows of a pump must be together");
+}
+
+CatalogueStatus endPump(CatalogueReader& reader, CataloguePump& pump) {
+    // Rows refused for their own faults would only be counted again here.
+    if (reader.problems.empty() && pump.curve.pointCount < fewestPoints)
+        addProblem(reader, pump.line,
+                   "pump " + quotedText(pump.name) + " has " + std::to_string(pump.curve.pointCount) +
+                       (pump.curve.pointCount == 1 ? " point" : " points") + "; a curve needs 4 to 20");
+    return reader.problems.empty() ? CatalogueStatus::pump : CatalogueStatus::badPump;
+}
+
+}  // namespace
+
+std::vector<std::string> curveOrderFaults(double headBefore, double flowBefore, double head, double flow) {
+    std::vector<std::string> faults;
+    if (head > headBefore)
+        faults.push_back("head " + number(head) + " rises above the " + number(headBefore) + " of the point before");
+    if (flow < flowBefore)
+        faults.push_back("flow " + number(flow) + " falls below the " + number(flowBefore) + " of the point before");
+    return faults;
+}
+
+bool openCatalogue(CatalogueReader& reader, std::FILE* stream) {
+    startCsv(reader.csv, stream);
+    reader.rowWaiting = false;
+    reader.pumpsRead.clear();
+    reader.problems.clear();
+    std::string reason;
+    if (readHeader(reader, reason)) return true;
+    addProblem(reader, 1, reason);
+    return false;
+}
+
+CatalogueStatus nextPump(CatalogueReader& reader, CataloguePump& pump) {
+    reader.problems.clear();
+    if (!reader.rowWaiting) {
+        const CsvStatus status = readCsvRecord(reader.csv, reader.row);
+        if (status == CsvStatus::end) return CatalogueStatus::end;
+        if (status == CsvStatus::readError) return CatalogueStatus::readError;
+        if (status != CsvStatus::record) {
+            addProblem(reader, reader.row.line, csvProblem(status));
+            return CatalogueStatus::badRow;
+        }
+    }
+    reader.rowWaiting = false;
+    const std::string_view name = rowPump(reader);
+    if (name.empty()) {
+        addProblem(reader, reader.row.line, "the row names no pump");
+        return CatalogueStatus::badRow;
+    }
+    beginPump(reader, pump, name);
+    addPoint(reader, pump);
+    for (;;) {
+        const CsvStatus status = readCsvRecord(reader.csv, reader.row);
+        if (status == CsvStatus::end) return endPump(reader, pump);
+        if (status == CsvStatus::readError) return CatalogueStatus::readError;
+        // A broken row among the pump's rows may have been one of its points.
+        if (status != CsvStatus::record) {
+            addProblem(reader, reader.row.line, csvProblem(status));
+            continue;
+        }
+        if (rowPump(reader) != pump.name) {
+            reader.rowWaiting = true;
+            return endPump(reader, pump);
+        }
+        addPoint(reader, pump);
+    }
+}
+
+}  // namespace meridun

@@ -1,0 +1,79 @@
+// A pump catalogue: one CSV row per curve point, a pump the run of rows that
+// share its name. Pumps are read one at a time, so memory holds one pump (and
+// the names already read, to find a pump whose rows are not together).
+// Values stay in the units the header names; the caller converts them.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/csv_records.h"
+#include "shell/working_set.h"
+
+namespace meridun {
+
+enum class FlowUnit { gallonsPerMinute, cubicMetresPerHour };
+enum class HeadUnit { feet, metres };
+
+inline constexpr int noColumn = -1;
+
+struct CatalogueColumns {
+    int pump = noColumn;
+    int stages = noColumn;
+    int rpm = noColumn;
+    int flow = noColumn;
+    int head = noColumn;
+    int efficiency = noColumn;  // optional
+    std::size_t count = 0;      // fields every row must have
+    FlowUnit flowUnit = FlowUnit::gallonsPerMinute;
+    HeadUnit headUnit = HeadUnit::feet;
+};
+
+struct CatalogueProblem {
+    long line = 0;
+    std::string reason;
+};
+
+struct CataloguePump {
+    std::string name;
+    PumpCurve curve;  // flow and head in the catalogue's units
+    bool hasEfficiency = false;
+    double efficiency[maxCurvePoints] = {};  // percent, where hasEfficiency
+    long line = 0;                           // of its first row
+};
+
+struct CatalogueReader {
+    CsvReader csv;
+    CatalogueColumns columns;
+    CsvRow row;            // the row read last
+    bool rowWaiting = false;  // it begins the next pump
+    int pumpRows = 0;         // rows of the pump being read, proper or not
+    std::unordered_set<std::string> pumpsRead;
+    std::vector<CatalogueProblem> problems;  // of the last pump or row returned
+};
+
+enum class CatalogueStatus {
+    pump,       // a proper pump
+    badPump,    // a pump whose problems are in reader.problems; skipped
+    badRow,     // a row that names no pump; its problem in reader.problems
+    end,
+    readError,
+};
+
+// Reads the header; false, with the reason in reader.problems, when it lacks
+// a column the pumps need or the file cannot be read.
+bool openCatalogue(CatalogueReader& reader, std::FILE* stream);
+
+CatalogueStatus nextPump(CatalogueReader& reader, CataloguePump& pump);
+
+// A case file as one pump, named by its path, its well data left aside; the
+// curve is held to the catalogue's order. False with the reasons in problems.
+bool readCasePump(const char* path, CataloguePump& pump, std::vector<CatalogueProblem>& problems);
+
+// Why a point breaks the order of the curve entry (heads never rise, flows
+// never fall) after the point before it: none, one or two reasons.
+std::vector<std::string> curveOrderFaults(double headBefore, double flowBefore, double head, double flow);
+
+}  // namespace meridun

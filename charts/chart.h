@@ -1,0 +1,100 @@
+// The comparison picture of pumps in one well, drawn with cairo so that a PNG,
+// an SVG and a PDF of it are the same picture: head curves, the system curve,
+// duty points, efficiency on a second axis. It takes plain sampled data and
+// knows nothing of how the figures were found.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+namespace charts {
+
+struct ChartPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// One pump: its head curve, its efficiency where known, its duty point.
+struct ChartPump {
+    std::string label;
+    std::vector<ChartPoint> head;        // flow, head
+    std::vector<ChartPoint> efficiency;  // flow, percent; empty where unknown
+    bool hasDuty = false;
+    ChartPoint duty;
+};
+
+struct Chart {
+    std::string title;
+    std::string flowLabel;        // "Flow (GPM)"
+    std::string headLabel;        // "Head (ft)"
+    std::string efficiencyLabel;  // "Efficiency (%)"
+    std::string systemLabel;      // "System curve"
+    std::vector<ChartPump> pumps;
+    std::vector<ChartPoint> system;  // flow, total dynamic head
+};
+
+// An axis from low to high with ticks every step.
+struct AxisScale {
+    double low = 0.0;
+    double high = 1.0;
+    double step = 1.0;
+};
+
+// A scale from 0 that holds high, stepped 1, 2 or 5 times a power of ten so
+// that it has at most maxTicks intervals; 0 to 1 when high is not above 0 or
+// not finite.
+AxisScale axisFromZero(double high, int maxTicks);
+
+struct PlotArea {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+// Where everything goes: the plot area in the picture's units and the three
+// scales (the efficiency axis shown only where a pump has efficiency).
+struct ChartLayout {
+    PlotArea plot;
+    AxisScale flow;
+    AxisScale head;
+    AxisScale efficiency;
+    bool showEfficiency = false;
+};
+
+ChartLayout chartLayout(const Chart& chart, double width, double height);
+
+// Picture coordinates of a flow and a head, or of a flow and an efficiency.
+ChartPoint headPosition(const ChartLayout& layout, ChartPoint point);
+ChartPoint efficiencyPosition(const ChartLayout& layout, ChartPoint point);
+
+// The colour of pump i, red, green and blue from 0 to 1; the duty marker is
+// filled with it.
+struct Colour {
+    double red, green, blue;
+};
+Colour pumpColour(std::size_t index);
+
+// Draws the whole picture in the rectangle from 0,0 of width by height.
+void drawChart(cairo_t* cr, const Chart& chart, double width, double height);
+
+// Text as cairo takes it: valid UTF-8 with each broken sequence and control
+// character a '?', since names come from any file and one bad byte would
+// stop the whole drawing.
+std::string validUtf8(const std::string& text);
+
+enum class ChartFormat { png, svg, pdf };
+
+// The format a file name asks for by its extension; false for any other.
+bool chartFormatOf(const std::string& path, ChartFormat& format);
+
+// The picture's file in that format, width by height pixels (points for SVG
+// and PDF); empty when cairo fails.
+std::string renderChart(const Chart& chart, ChartFormat format, int width, int height);
+
+// The picture as pixels, 0xRRGGBB row by row from the top, for a terminal.
+std::vector<unsigned> renderChartPixels(const Chart& chart, int width, int height);
+
+}  // namespace charts

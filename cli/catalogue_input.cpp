@@ -1,0 +1,111 @@
+#include "cli/catalogue_input.h"
+
+#include <cstdio>
+
+#include "catalogue/pump_catalogue.h"
+#include "shell/printable_name.h"
+#include "sizing/units.h"
+
+namespace meridun {
+
+namespace {
+
+void nameProblem(const char* path, const CatalogueProblem& problem, const std::string& skipped) {
+    if (problem.line > 0) {
+        std::fprintf(stderr, "%s:%ld: %s\n", printableName(path).c_str(), problem.line,
+                     printableName(problem.reason + skipped).c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s\n", printableName(path).c_str(), printableName(problem.reason + skipped).c_str());
+    }
+}
+
+// A case file starts with its point count; a catalogue with its header.
+bool startsLikeACase(std::FILE* stream) {
+    int byte = std::fgetc(stream);
+    if (byte == 0xEF) {  // a byte-order mark belongs to text with a header
+        std::rewind(stream);
+        return false;
+    }
+    while (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n') byte = std::fgetc(stream);
+    std::rewind(stream);
+    return (byte >= '0' && byte <= '9') || byte == '+' || byte == '-' || byte == '.';
+}
+
+SelectionPump inUsUnits(const CataloguePump& from, const CatalogueColumns& columns) {
+    const UnitSystem flowUnits = columns.flowUnit == FlowUnit::cubicMetresPerHour ? UnitSystem::si : UnitSystem::us;
+    const UnitSystem headUnits = columns.headUnit == HeadUnit::metres ? UnitSystem::si : UnitSystem::us;
+    SelectionPump pump;
+    pump.name = from.name;
+    pump.curve = from.curve;
+    for (int i = 0; i < from.curve.pointCount; ++i) {
+        pump.curve.flow[i] = toUs(flowUnits, Quantity::flow, from.curve.flow[i]);
+        pump.curve.head[i] = toUs(headUnits, Quantity::length, from.curve.head[i]);
+        pump.efficiency.percent[i] = from.efficiency[i];
+    }
+    pump.efficiency.pointCount = from.hasEfficiency ? from.curve.pointCount : 0;
+    return pump;
+}
+
+bool readCase(const char* path, const std::function<void(const SelectionPump&)>& take) {
+    CataloguePump pump;
+    std::vector<CatalogueProblem> problems;
+    if (!readCasePump(path, pump, problems)) {
+        for (const CatalogueProblem& problem : problems) nameProblem(path, problem, "");
+        return false;
+    }
+    take(inUsUnits(pump, CatalogueColumns{}));
+    return true;
+}
+
+bool readCatalogue(const char* path, std::FILE* stream, const std::function<void(const SelectionPump&)>& take) {
+    CatalogueReader reader;
+    if (!openCatalogue(reader, stream)) {
+        nameProblem(path, reader.problems.front(), "");
+        return false;
+    }
+    bool allRead = true;
+    CataloguePump pump;
+    for (;;) {
+        const CatalogueStatus status = nextPump(reader, pump);
+        switch (status) {
+        case CatalogueStatus::end: return allRead;
+        case CatalogueStatus::readError: std::fprintf(stderr, "%s: cannot be read\n", printableName(path).c_str()); return false;
+        case CatalogueStatus::pump: take(inUsUnits(pump, reader.columns)); continue;
+        case CatalogueStatus::badPump:
+            for (const CatalogueProblem& problem : reader.problems)
+                nameProblem(path, problem, " (pump \"" + pump.name + "\" skipped)");
+            break;
+        case CatalogueStatus::badRow:
+            for (const CatalogueProblem& problem : reader.problems) nameProblem(path, problem, "");
+            break;
+        }
+        allRead = false;
+    }
+}
+
+}  // namespace
+
+bool forEachPump(const std::vector<const char*>& paths, const std::function<void(const SelectionPump&)>& take) {
+    bool allRead = true;
+    for (const char* path : paths) {
+        std::FILE* stream = std::fopen(path, "rb");
+        if (stream == nullptr) {
+            std::fprintf(stderr, "%s: cannot be opened\n", printableName(path).c_str());
+            allRead = false;
+            continue;
+        }
+        const bool isCase = startsLikeACase(stream);
+        bool read = false;
+        if (isCase) {
+            std::fclose(stream);
+            read = readCase(path, take);
+        } else {
+            read = readCatalogue(path, stream, take);
+            std::fclose(stream);
+        }
+        allRead = allRead && read;
+    }
+    return allRead;
+}
+
+}  // namespace meridun

@@ -1,0 +1,411 @@
+#include "cli/select_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(std::vector<std::string> words) {
+    words.insert(words.begin(), "meridun");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Outcome outcome;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    outcome.status = meridun::runSelectionCommand(static_cast<int>(argv.size()) - 1, argv.data());
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.err = testing::internal::GetCapturedStderr();
+    return outcome;
+}
+
+const std::string handWorked = std::string(SELECT_FIXTURES) + "/hand_worked.csv";
+const std::vector<std::string> wellAndNeed = {"select", "--well", "10,100,0", "--need", "200"};
+
+std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more) {
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+std::string temp(const std::string& name) { return ::testing::TempDir() + "/" + name; }
+
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool haveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The CSV's rows as column name to value, header first.
+std::vector<std::map<std::string, std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+            if (c == ',') {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
+        lines.push_back(fields);
+    }
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::map<std::string, std::string> row;
+        for (std::size_t c = 0; c < lines[0].size() && c < lines[i].size(); ++c) row[lines[0][c]] = lines[i][c];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The well of the catalogue: SC 10 GPM/ft, SWL 100 ft, no pressure, so
+// TDH(Q) = 100 + Q / 10. Its pumps' curves lie on parabolas, which the
+// cubic fit holds exactly, and their duty points solve a quadratic:
+//   Ample, 1 stage:  160 - 0.001 Q^2 = 100 + Q/10, Q = 200, H = 120; its
+//     efficiency there is the 70 % of its point; bhp = 200 x 120 / (3960 x
+//     0.70) = 8.66; it draws at most 9.2 hp (at 262 GPM), so a 10 hp motor.
+//   Fair, 2 stages: 180 - 0.0012 Q^2 = 100 + Q/10, Q = (-0.1 + sqrt 0.394) /
+//     0.0024 = 219.87, H = 121.99; the cubic through its four efficiencies
+//     gives 55.44 % there (Lagrange), bhp 12.22, at most 12.22: 15 hp.
+//   Booster, 70 - 0.0005 Q^2 a stage: 2 stages give 156 GPM, 3 stages
+//     210 - 0.0015 Q^2 = 100 + Q/10, Q = 239.51, H = 123.95; no efficiency.
+//   Overrun beats the well still at its last point, 150 GPM; Weak cannot
+//     lift past 100 ft even at 5 stages.
+TEST(SelectCommandTest, TheHandWorkedCatalogueRanksAsWorkedOut) {
+    struct Expected {
+        std::string pump, stages, flow, head, efficiency, bhp, motor, rankKey;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<Expected> rows;
+    };
+    const Expected ample{"Ample", "1", "200.0", "120.00", "70.00", "8.66", "10", "efficiency"};
+    const Expected fair{"Fair", "2", "219.9", "121.99", "55.44", "12.22", "15", "efficiency"};
+    const Expected booster{"Booster", "3", "239.5", "123.95", "", "", "", "hydraulic_share"};
+    const Case cases[] = {
+        {"the catalogue's own stages", {}, {ample, fair}},
+        {"stages 1 to 5", {"--stages", "1..5"}, {ample, fair, booster}},
+        // Ample at 3 stages runs past its curve's end (340 GPM of 300).
+        {"stages 3 to 5 only",
+         {"--stages", "3..5"},
+         {Expected{"Fair", "3", "", "", "", "", "", "efficiency"},
+          Expected{"Booster", "3", "", "", "", "", "", "hydraulic_share"}}},
+        {"the top one", {"--stages", "1..5", "--top", "1"}, {ample}},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(with(with(wellAndNeed, c.options), {"--csv", handWorked}));
+        EXPECT_EQ(o.status, 0) << c.what << o.err;
+        const auto rows = csvRows(o.out);
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.what << "\n" << o.out;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Expected& e = c.rows[i];
+            EXPECT_EQ(rows[i].at("rank"), std::to_string(i + 1)) << c.what;
+            EXPECT_EQ(rows[i].at("pump"), e.pump) << c.what;
+            EXPECT_EQ(rows[i].at("stages"), e.stages) << c.what;
+            EXPECT_EQ(rows[i].at("rank_key"), e.rankKey) << c.what;
+            if (e.flow.empty()) continue;  // checked by its pump and stages only
+            EXPECT_EQ(rows[i].at("flow_rate_gpm"), e.flow) << c.what << " " << e.pump;
+            EXPECT_EQ(rows[i].at("total_dynamic_head_ft"), e.head) << c.what << " " << e.pump;
+            EXPECT_EQ(rows[i].at("efficiency_pct"), e.efficiency) << c.what << " " << e.pump;
+            EXPECT_EQ(rows[i].at("bhp"), e.bhp) << c.what << " " << e.pump;
+            EXPECT_EQ(rows[i].at("motor_hp"), e.motor) << c.what << " " << e.pump;
+        }
+    }
+}
+
+TEST(SelectCommandTest, TheTableSaysWhichKeyRankedIt) {
+    const Outcome o = run(with(wellAndNeed, {"--stages", "1..5", "--hours", "2000", handWorked}));
+    EXPECT_EQ(o.status, 0);
+    const std::string expected =
+        "Ranked by efficiency at duty, then kWh per 1000 gallons; the pumps without an efficiency follow, ranked by "
+        "share of the best hydraulic output.\n"
+        "rank  pump    stages   flow GPM   head ft  eff %       bhp  motor hp  kWh/year  kWh/1000 gal  from best flow\n"
+        "   1  Ample        1      200.0     120.0   70.0      8.66        10     16141         0.673  0 %\n"
+        "   2  Fair         2      219.9     122.0   55.4     12.22        15     22776         0.863  -1 %\n"
+        "   3  Booster      3      239.5     124.0      -         -         -         -             -  -\n";
+    EXPECT_EQ(o.out, expected);
+}
+
+TEST(SelectCommandTest, MetricColumnsAndACaseFileGiveTheSamePump) {
+    // Ample's points in cubic metres an hour and metres, and as a case file.
+    const double gpm = 0.003785411784 * 60.0;
+    std::string metric = "pump,stages,rpm,flow_m3h,head_m,efficiency_pct\n";
+    const double flows[] = {0, 100, 200, 300};
+    const double heads[] = {160, 150, 120, 70};
+    const double efficiencies[] = {0, 55, 70, 60};
+    for (int i = 0; i < 4; ++i) {
+        char row[128];
+        std::snprintf(row, sizeof row, "Metric,1,3450,%.12g,%.12g,%g\n", flows[i] * gpm, heads[i] * 0.3048, efficiencies[i]);
+        metric += row;
+    }
+    writeFile(temp("metric.csv"), metric);
+    writeFile(temp("ample.dat"), "4\r\n160 0\r\n150 100\r\n120 200\r\n70 300\r\n1\r\n3450\r\n1\r\n1\r\n0\r\n");
+    const Outcome o = run(with(wellAndNeed, {"--csv", temp("metric.csv"), temp("ample.dat")}));
+    EXPECT_EQ(o.status, 0) << o.err;
+    const auto rows = csvRows(o.out);
+    ASSERT_EQ(rows.size(), 2u) << o.out;
+    EXPECT_EQ(rows[0].at("pump"), "Metric");
+    EXPECT_EQ(rows[0].at("flow_rate_gpm"), "200.0");
+    EXPECT_EQ(rows[0].at("total_dynamic_head_ft"), "120.00");
+    EXPECT_EQ(rows[1].at("pump"), temp("ample.dat"));  // a case has no efficiency
+    EXPECT_EQ(rows[1].at("flow_rate_gpm"), "200.0");
+    EXPECT_EQ(rows[1].at("efficiency_pct"), "");
+
+    // In metric units the same duty: 200 GPM is 45.4 m3/h at 36.58 m.
+    const Outcome si = run({"select", "--units", "si", "--well", std::to_string(10 * gpm / 0.3048) + ",30.48,0",
+                            "--need", std::to_string(200 * gpm), "--csv", temp("metric.csv")});
+    EXPECT_EQ(si.status, 0) << si.err;
+    const auto siRows = csvRows(si.out);
+    ASSERT_EQ(siRows.size(), 1u) << si.out;
+    EXPECT_EQ(siRows[0].at("flow_rate_m3h"), "45.4");
+    EXPECT_EQ(siRows[0].at("total_dynamic_head_m"), "36.58");
+}
+
+TEST(SelectCommandTest, BadRowsAreNamedAndTheOtherPumpsStillRun) {
+    const std::string path = temp("bad_rows.csv");
+    writeFile(path,
+              "pump,stages,rpm,flow_gpm,head_ft\n"
+              "Ample,1,3450,0,160\nAmple,1,3450,100,150\nAmple,1,3450,200,120\nAmple,1,3450,300,70\n"
+              "Rising,1,3450,0,160\nRising,1,3450,100,170\nRising,1,3450,200,120\nRising,1,3450,300,70\n"
+              "Short,1,3450,0,160\nShort,1,3450,100,150\n");
+    const Outcome o = run(with(wellAndNeed, {"--csv", path, temp("no_such_catalogue.csv")}));
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, path + ":7: head 170 rises above the 160 of the point before (pump \"Rising\" skipped)\n" + path +
+                         ":10: pump \"Short\" has 2 points; a curve needs 4 to 20 (pump \"Short\" skipped)\n" +
+                         temp("no_such_catalogue.csv") + ": cannot be opened\n");
+    const auto rows = csvRows(o.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("pump"), "Ample");
+}
+
+// A name from a file reaches the terminal as escapes, never as a control
+// sequence: in the table, the CSV, the JSON and the messages alike.
+TEST(SelectCommandTest, NamesFromFilesArePrintedWithTheirControlBytesEscaped) {
+    const std::string rows = "pump,stages,rpm,flow_gpm,head_ft\n";
+    std::string good = rows;
+    for (const char* point : {"0,160", "100,150", "200,120", "300,70"}) {
+        good += "\"ev\x1b[2Jil\",1,3450," + std::string(point) + "\n";
+    }
+    const std::string goodPath = temp("escaped.csv");
+    const std::string badPath = temp("b\x1b]0;T\x07" "ad.csv");
+    writeFile(goodPath, good);
+    writeFile(badPath, rows + "x\x1b[H,1,3450,0,a\n");
+    const std::vector<std::string> base = {"select", "--well", "10,100,0", "--need", "150", goodPath, badPath};
+    for (const char* output : {"", "--csv", "--json"}) {
+        std::vector<std::string> words = base;
+        if (*output != '\0') words.push_back(output);
+        const Outcome o = run(words);
+        EXPECT_EQ(o.status, 3) << output;
+        EXPECT_EQ(o.out.find('\x1b'), std::string::npos) << output;
+        // JSON writes the escape's backslash as its own escape.
+        const std::string name = std::string(output) == "--json" ? "ev\\\\033[2Jil" : "ev\\033[2Jil";
+        EXPECT_NE(o.out.find(name), std::string::npos) << output << o.out;
+        EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << output;
+        EXPECT_NE(o.err.find("b\\033]0;T\\aad.csv:2: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("(pump \"x\\033[H\" skipped)"), std::string::npos) << o.err;
+    }
+}
+
+TEST(SelectCommandTest, NoPumpThatMeetsTheNeedIsAnAnswerWithStatusThree) {
+    const Outcome o = run({"select", "--well", "10,100,0", "--need", "900", handWorked});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "meridun: no pump delivers 900 GPM in this well\n");
+}
+
+TEST(SelectCommandTest, BadArgumentsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"select", "--need", "200", handWorked}, "select needs --well SC,SWL,PSI"},
+        {{"select", "--well", "10,100,0", handWorked}, "select needs --need GPM"},
+        {{"select", "--well", "10,100", "--need", "200", handWorked}, "bad value for --well: 10,100"},
+        {{"select", "--well", "10,100,0", "--need", "-5", handWorked}, "bad value for --need: -5"},
+        {{"select", "--well", "10,100,0", "--need", "200", "--stages", "5..2", handWorked}, "bad value for --stages: 5..2"},
+        {{"select", "--well", "10,100,0", "--need", "200", "--pipe", "100,0", handWorked}, "bad value for --pipe: 100,0"},
+        {{"select", "--well", "10,100,0", "--need", "200", "--efficiency", "1,2,3,4", handWorked},
+         "--efficiency is for one case; a catalogue gives each pump's own"},
+        {{"select", "--well", "10,100,0", "--need", "200"}, "no catalogue given"},
+        {{"graph", "--select", "--well", "10,100,0", "--need", "200", "-o", "x.gif", handWorked},
+         "the picture's file must end in .png, .svg or .pdf"},
+        {{"sheet", "--select", "--well", "10,100,0", "--need", "200", "-o", "x.png", handWorked},
+         "the datasheet's file must end in .pdf"},
+        {{"select", "--well", "10,100,0", "--need", "200", "--size", "10x10", handWorked}, "unknown option --size"},
+        {{"select", "--well", "10,100,0", "--need", "200", "--csv", "--show", handWorked},
+         "--show goes with the table, not with --csv or --json"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.words);
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "meridun " + c.words.front() + ": " + c.message);
+    }
+}
+
+// The plot's frame in a picture: the columns and rows that are more than
+// half black.
+struct Frame {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+
+bool isBlack(uint32_t pixel) { return (pixel & 0xFF) < 60 && ((pixel >> 8) & 0xFF) < 60 && ((pixel >> 16) & 0xFF) < 60; }
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(double x, double y) const {
+        return rgb[static_cast<std::size_t>(std::lround(y - 0.5)) * width + static_cast<std::size_t>(std::lround(x - 0.5))];
+    }
+};
+
+Pixels readPng(const std::string& path) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    Pixels p;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        p.width = cairo_image_surface_get_width(surface);
+        p.height = cairo_image_surface_get_height(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) p.rgb.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+    }
+    cairo_surface_destroy(surface);
+    return p;
+}
+
+Frame frameOf(const Pixels& p) {
+    Frame f;
+    for (int x = 0; x < p.width; ++x) {
+        int black = 0;
+        for (int y = 0; y < p.height; ++y) black += isBlack(p.rgb[y * p.width + x]);
+        if (black * 2 > p.height) {
+            if (f.left < 0) f.left = x;
+            f.right = x;
+        }
+    }
+    for (int y = 0; y < p.height; ++y) {
+        int black = 0;
+        for (int x = 0; x < p.width; ++x) black += isBlack(p.rgb[y * p.width + x]);
+        if (black * 2 > p.width) {
+            if (f.top < 0) f.top = y;
+            f.bottom = y;
+        }
+    }
+    return f;
+}
+
+// The duty points of Ample, Fair and Booster on axes of 0 to 300 GPM and
+// 0 to 250 ft (their heads reach 210 ft), in the first three pump colours.
+struct Duty {
+    double flow, head;
+    uint32_t colour;
+};
+const Duty duties[] = {{200.0, 120.0, 0x1F77B4}, {219.87, 121.99, 0xD62728}, {239.51, 123.95, 0x2CA02C}};
+
+double pictureX(const Frame& f, double flow) { return f.left + 0.5 + flow / 300.0 * (f.right - f.left); }
+double pictureY(const Frame& f, double head) { return f.bottom + 0.5 - head / 250.0 * (f.bottom - f.top); }
+
+bool near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) return false;
+    return true;
+}
+
+std::vector<std::string> graphWords(const std::string& file) {
+    return {"graph", "--select", "--well", "10,100,0", "--need", "200", "--stages", "1..5", "--name", "Test well",
+            "-o", file, handWorked};
+}
+
+TEST(SelectCommandTest, ThePngHasEachDutyPointInItsPumpsColour) {
+    const std::string path = temp("select.png");
+    const Outcome o = run(graphWords(path));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Pixels p = readPng(path);
+    ASSERT_EQ(p.width, 900);
+    ASSERT_EQ(p.height, 600);
+    const Frame f = frameOf(p);
+    ASSERT_GT(f.right - f.left, 300);
+    ASSERT_GT(f.bottom - f.top, 300);
+    for (const Duty& d : duties) {
+        const uint32_t seen = p.at(pictureX(f, d.flow), pictureY(f, d.head));
+        EXPECT_TRUE(near(seen, d.colour)) << d.flow << " GPM: " << std::hex << seen;
+    }
+    EXPECT_EQ(p.rgb.front(), 0xFFFFFFu);  // a white page
+}
+
+TEST(SelectCommandTest, TheSvgParsesAndHoldsTheDutyPointsWhereThePngDoes) {
+    if (!haveTool("python3")) GTEST_SKIP() << "needs python3 (Debian package python3)";
+    const Outcome png = run(graphWords(temp("select_frame.png")));
+    ASSERT_EQ(png.status, 0) << png.err;
+    const Frame f = frameOf(readPng(temp("select_frame.png")));
+    const std::string svg = temp("select.svg");
+    const Outcome o = run(graphWords(svg));
+    ASSERT_EQ(o.status, 0) << o.err;
+    // The frame's pixel columns hold the line of width 1 centred on them.
+    std::string command = std::string("python3 ") + CHART_SVG_CHECK + " " + svg;
+    for (const Duty& d : duties) {
+        char point[64];
+        std::snprintf(point, sizeof point, " %.2f,%.2f,%06X", pictureX(f, d.flow), pictureY(f, d.head), d.colour);
+        command += point;
+    }
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(SelectCommandTest, TheSheetHoldsTheChosenPumpsFigures) {
+    if (!haveTool("pdftotext")) GTEST_SKIP() << "needs pdftotext (Debian package poppler-utils)";
+    const std::string path = temp("sheet.pdf");
+    setenv("SOURCE_DATE_EPOCH", "1766448000", 1);  // 2025-12-23
+    const Outcome o = run({"sheet", "--select", "--well", "10,100,0", "--need", "200", "--lift", "0", "--pipe",
+                           "0,2", "--hours", "2000", "--price", "0.15", "-o", path, handWorked});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(std::system(("pdftotext -layout " + path + " " + path + ".txt").c_str()), 0);
+    const std::string text = readFile(path + ".txt");
+    for (const char* expected : {"Pump datasheet: Ample, 1 stage", "SC 10 GPM/ft, SWL 100 ft, 0 psi; need 200 GPM",
+                                 "200.0 GPM", "120.0 ft", "70.0 %", "8.66 hp", "10 hp", "0.673 kWh/1000 gal",
+                                 "16141 kWh", "2421.", "Standing water level", "100.0 ft", "Pumping water level",
+                                 "120.0 ft", "Pipe 1", "MERIDUN 0.1, 2025-12-23"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+}
+
+TEST(SelectCommandTest, OneCaseMakesASheetWithItsOwnWell) {
+    if (!haveTool("pdftotext")) GTEST_SKIP() << "needs pdftotext (Debian package poppler-utils)";
+    const std::string caseFile = temp("ample_case.dat");
+    writeFile(caseFile, "4\r\n160 0\r\n150 100\r\n120 200\r\n70 300\r\n1\r\n3450\r\n10\r\n100\r\n0\r\n");
+    const std::string path = temp("case_sheet.pdf");
+    const Outcome o = run({"sheet", caseFile, "-o", path});
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(std::system(("pdftotext -layout " + path + " " + path + ".txt").c_str()), 0);
+    const std::string text = readFile(path + ".txt");
+    for (const char* expected : {"200.0 GPM", "120.0 ft", "Efficiency", "not known"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    const Outcome missing = run({"sheet", temp("no_such_case.dat"), "-o", path});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_EQ(missing.err, temp("no_such_case.dat") + ": Error reading file...\n");
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "cli/selection_chart.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/curve_fit.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr int samplesPerCurve = 120;
+
+charts::ChartPoint shown(UnitSystem units, double flowGpm, double headFeet) {
+    return charts::ChartPoint{fromUs(units, Quantity::flow, flowGpm), fromUs(units, Quantity::length, headFeet)};
+}
+
+std::string candidateLabel(const Candidate& c) {
+    return c.pump.name + ", " + std::to_string(c.stages) + (c.stages == 1 ? " stage" : " stages");
+}
+
+charts::ChartPump chartPump(const WorkingSet& settings, const SelectionRequest& request, const Candidate& c,
+                            UnitSystem units) {
+    WorkingSet ws = selectionWorkingSet(settings, request, c.pump);
+    ws.stages = c.stages;
+    const double endGpm = curveEndFlow(ws);
+    charts::ChartPump pump;
+    pump.label = candidateLabel(c);
+    for (int i = 0; i <= samplesPerCurve; ++i) {
+        const double flowGpm = endGpm * i / samplesPerCurve;
+        pump.head.push_back(shown(units, flowGpm, evalHead(c.fit, flowGpm)));
+    }
+    EfficiencyFit fit;
+    if (c.sizing.hasEfficiency && fitEfficiency(ws, fit)) {
+        for (int i = 0; i <= samplesPerCurve; ++i) {
+            const double flowGpm = endGpm * i / samplesPerCurve;
+            pump.efficiency.push_back(
+                charts::ChartPoint{fromUs(units, Quantity::flow, flowGpm), efficiencyAt(fit, flowGpm)});
+        }
+    }
+    pump.hasDuty = true;
+    pump.duty = shown(units, c.sizing.duty.flowGpm, c.sizing.duty.headFeet);
+    return pump;
+}
+
+std::string figure(double value, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+const char* unitLabel(UnitSystem units, Quantity quantity) {
+    const bool si = units == UnitSystem::si;
+    switch (quantity) {
+    case Quantity::length: return si ? "m" : "ft";
+    case Quantity::diameter: return si ? "mm" : "in";
+    case Quantity::flow: return si ? "m3/h" : "GPM";
+    case Quantity::pressure: return si ? "kPa" : "psi";
+    case Quantity::power: return si ? "kW" : "hp";
+    case Quantity::specificCapacity: return si ? "m3/h per m" : "GPM/ft";
+    }
+    return "";
+}
+
+std::string selectionTitle(const SelectionRequest& request, const std::string& wellName, UnitSystem units) {
+    const WellData& well = request.well;
+    std::string title = wellName.empty() ? "Well" : wellName;
+    title += ": SC " + figure(fromUs(units, Quantity::specificCapacity, well.specificCapacity), "%g") + " " +
+             unitLabel(units, Quantity::specificCapacity);
+    title += ", SWL " + figure(fromUs(units, Quantity::length, well.standingWaterLevel), "%g") + " " +
+             unitLabel(units, Quantity::length);
+    title += ", " + figure(fromUs(units, Quantity::pressure, well.outletPressure), "%g") + " " +
+             unitLabel(units, Quantity::pressure);
+    if (request.needGpm > 0.0)
+        title += "; need " + figure(fromUs(units, Quantity::flow, request.needGpm), "%g") + " " +
+             unitLabel(units, Quantity::flow);
+    return title;
+}
+
+charts::Chart selectionChart(const WorkingSet& settings, const SelectionRequest& request,
+                             const std::vector<Candidate>& candidates, const std::string& title, UnitSystem units) {
+    charts::Chart chart;
+    chart.title = title;
+    chart.flowLabel = std::string("Flow (") + unitLabel(units, Quantity::flow) + ")";
+    chart.headLabel = std::string("Head (") + unitLabel(units, Quantity::length) + ")";
+    chart.efficiencyLabel = "Efficiency (%)";
+    chart.systemLabel = "System curve";
+    double endGpm = request.needGpm;
+    for (const Candidate& c : candidates) {
+        chart.pumps.push_back(chartPump(settings, request, c, units));
+        WorkingSet ws = selectionWorkingSet(settings, request, c.pump);
+        endGpm = std::max(endGpm, curveEndFlow(ws));
+    }
+    for (int i = 0; i <= samplesPerCurve; ++i) {
+        const double flowGpm = endGpm * i / samplesPerCurve;
+        chart.system.push_back(shown(units, flowGpm, systemHeadFeet(request.well, request.sizing.system, flowGpm)));
+    }
+    return chart;
+}
+
+}  // namespace meridun

@@ -1,0 +1,195 @@
+#include "cli/selection_sheet.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "shell/printable_name.h"
+#include "charts/datasheet.h"
+#include "cli/selection_chart.h"
+#include "files/case_file.h"
+
+namespace meridun {
+
+namespace {
+
+std::string formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string unitOf(const TableUnits& u, Quantity quantity) { return unitLabel(u.units, quantity); }
+
+std::string shown(const TableUnits& u, Quantity quantity, double usValue, const char* format = "%.1f") {
+    return formatted(format, fromUs(u.units, quantity, usValue));
+}
+
+// The day the sheet is made: SOURCE_DATE_EPOCH where set, so that a build
+// or a test can fix it, else today.
+std::string today() {
+    std::time_t now = std::time(nullptr);
+    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH")) now = static_cast<std::time_t>(std::strtoll(fixed, nullptr, 10));
+    std::tm utc{};
+    if (std::tm* t = std::gmtime(&now)) utc = *t;
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+    return text;
+}
+
+charts::SheetSection pumpSection(const Candidate& c, const TableUnits& u) {
+    const Sizing& s = c.sizing;
+    const bool si = u.units == UnitSystem::si;
+    charts::SheetSection section{"Pump at duty", {}};
+    auto& rows = section.rows;
+    rows.push_back({"Pump", c.pump.name, ""});
+    rows.push_back({"Stages", std::to_string(c.stages), ""});
+    rows.push_back({"Speed", formatted("%.0f", c.pump.curve.curveRpm), "rpm"});
+    rows.push_back({"Flow", shown(u, Quantity::flow, s.duty.flowGpm), unitOf(u, Quantity::flow)});
+    rows.push_back({"Total dynamic head", shown(u, Quantity::length, s.duty.headFeet), unitOf(u, Quantity::length)});
+    rows.push_back({"Share of best hydraulic output", formatted("%.1f", c.percentOfMax), "%"});
+    if (!s.hasEfficiency) {
+        rows.push_back({"Efficiency", "not known", ""});
+        return section;
+    }
+    rows.push_back({"Efficiency at duty", formatted("%.1f", s.power.dutyEfficiencyPercent), "%"});
+    if (s.power.dutyPowerKnown) {
+        rows.push_back({si ? "Shaft power" : "Brake horsepower", shown(u, Quantity::power, s.power.dutyBrakeHp, "%.2f"),
+                        unitOf(u, Quantity::power)});
+    } else {
+        rows.push_back({si ? "Shaft power" : "Brake horsepower", "not known", ""});
+    }
+    rows.push_back({si ? "Largest shaft power" : "Largest brake horsepower",
+                    shown(u, Quantity::power, s.power.largestBrakeHp, "%.2f"), unitOf(u, Quantity::power)});
+    rows.push_back({"Motor", s.motorHp > 0.0 ? (si ? shown(u, Quantity::power, s.motorHp, "%.2f") : motorRating(s.motorHp))
+                                             : "none large enough",
+                    s.motorHp > 0.0 ? unitOf(u, Quantity::power) : ""});
+    rows.push_back({"Best-efficiency flow", shown(u, Quantity::flow, s.power.bestEfficiencyFlowGpm),
+                    unitOf(u, Quantity::flow)});
+    if (c.side != DutySide::unknown) {
+        const char* side = c.side == DutySide::farLeft ? "% (far left)" : c.side == DutySide::farRight ? "% (far right)" : "%";
+        rows.push_back({"Duty beside best-efficiency flow", formatted("%+.0f", c.bestFlowOffsetPercent), side});
+    }
+    if (!s.power.dutyPowerKnown) return section;
+    rows.push_back({"Energy", formatted("%.3f", energyPerVolume(u.units, s.energy.kwhPer1000Gallons)),
+                    energyPerVolumeLabel(u.units)});
+    if (u.hoursGiven) rows.push_back({"Energy a year", formatted("%.0f", s.energy.kwhPerYear), "kWh"});
+    if (u.hoursGiven && u.priceGiven) rows.push_back({"Cost a year", formatted("%.2f", s.energy.costPerYear), ""});
+    return section;
+}
+
+charts::SheetSection wellSection(const Candidate& c, const WellData& well, const TableUnits& u) {
+    charts::SheetSection section{"Well", {}};
+    section.rows.push_back({"Specific capacity", shown(u, Quantity::specificCapacity, well.specificCapacity, "%.2f"),
+                            unitOf(u, Quantity::specificCapacity)});
+    section.rows.push_back({"Standing water level", shown(u, Quantity::length, well.standingWaterLevel),
+                            unitOf(u, Quantity::length)});
+    section.rows.push_back({"Pumping water level", shown(u, Quantity::length, c.sizing.duty.pumpingWaterLevelFeet),
+                            unitOf(u, Quantity::length)});
+    section.rows.push_back({"Outlet pressure", shown(u, Quantity::pressure, well.outletPressure),
+                            unitOf(u, Quantity::pressure)});
+    return section;
+}
+
+charts::SheetSection systemSection(const Candidate& c, const SystemCurve& system, const TableUnits& u) {
+    charts::SheetSection section{"System", {}};
+    auto& rows = section.rows;
+    if (!system.given) {
+        rows.push_back({"Pipes and lift", "none given", ""});
+        return section;
+    }
+    rows.push_back({"Lift above the wellhead", shown(u, Quantity::length, system.liftFeet), unitOf(u, Quantity::length)});
+    for (int i = 0; i < system.pipeCount; ++i) {
+        const Pipe& pipe = system.pipes[i];
+        rows.push_back({"Pipe " + std::to_string(i + 1),
+                        shown(u, Quantity::length, pipe.lengthFeet) + " " + unitOf(u, Quantity::length) + " of " +
+                            shown(u, Quantity::diameter, pipe.diameterInches, "%.2f") + " " +
+                            unitOf(u, Quantity::diameter) + ", C " + formatted("%g", pipe.hazenWilliamsC),
+                        ""});
+    }
+    rows.push_back({"Fittings", shown(u, Quantity::length, system.fittingsFeet), unitOf(u, Quantity::length)});
+    rows.push_back({"Friction at duty", shown(u, Quantity::length, c.sizing.duty.frictionFeet), unitOf(u, Quantity::length)});
+    return section;
+}
+
+const char* dutyFailure(DutyOutcome outcome) {
+    switch (outcome) {
+    case DutyOutcome::dataIncomplete: return "the case is incomplete";
+    case DutyOutcome::badData: return "Error forming pump curve";
+    case DutyOutcome::tooFewStages: return "too few stages: the pump cannot lift the water to the outlet";
+    case DutyOutcome::offTheCurve: return "the duty point lies beyond the end of the pump's curve";
+    case DutyOutcome::noSolution: return "no duty point can be found";
+    case DutyOutcome::solved: break;
+    }
+    return "";
+}
+
+// The case's curve taken to another speed by the affinity rules, so that the
+// pump at its own speed is the one wanted.
+void changeSpeed(PumpCurve& curve, double rpm) {
+    const double ratio = rpm / curve.curveRpm;
+    for (int i = 0; i < curve.pointCount; ++i) {
+        curve.flow[i] *= ratio;
+        curve.head[i] *= ratio * ratio;
+    }
+    curve.curveRpm = rpm;
+}
+
+}  // namespace
+
+std::string renderSelectionSheet(const charts::Chart& chart, const Candidate& chosen, const SelectionRequest& request,
+                                 const TableUnits& units) {
+    charts::Datasheet sheet;
+    sheet.title = "Pump datasheet: " + chosen.pump.name + ", " + std::to_string(chosen.stages) +
+                  (chosen.stages == 1 ? " stage" : " stages");
+    sheet.subtitle = chart.title;
+    sheet.chart = chart;
+    sheet.chart.title.clear();  // the subtitle names the well already
+    sheet.sections = {pumpSection(chosen, units), wellSection(chosen, request.well, units),
+                      systemSection(chosen, request.sizing.system, units)};
+    sheet.footer = std::string("MERIDUN ") + MERIDUN_VERSION + ", " + today();
+    return charts::renderDatasheet(sheet);
+}
+
+bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const TableUnits& units,
+               const std::string& wellName, std::string& bytes) {
+    CaseRecord record;
+    const CaseReadStatus status = readCaseFile(sheetCase.path, record);
+    if (status != CaseReadStatus::read) {
+        const bool unreadable = status == CaseReadStatus::cannotOpen || status == CaseReadStatus::readError;
+        std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), unreadable ? "Error reading file..." : "Improper data file...");
+        return false;
+    }
+    WorkingSet ws = settings;
+    takeCase(ws, record);
+    if (sheetCase.options != nullptr) {
+        const std::string refused = applyEfficiencyOption(*sheetCase.options, ws);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), refused.c_str());
+            return false;
+        }
+    }
+    if (sheetCase.rpmGiven) changeSpeed(ws.pumpCurve, sheetCase.rpm);
+    SelectionRequest request;
+    request.well = sheetCase.wellGiven ? sheetCase.well : ws.wellData;
+    request.sizing = sheetCase.sizing;
+    Candidate chosen;
+    chosen.pump = SelectionPump{sheetCase.path, ws.pumpCurve, ws.pumpEfficiency};
+    ws = selectionWorkingSet(settings, request, chosen.pump);
+    if (sheetCase.stagesGiven) ws.stages = sheetCase.stages;
+    const DutyOutcome outcome = sizePump(ws, request.sizing, chosen.sizing);
+    if (outcome != DutyOutcome::solved) {
+        std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), dutyFailure(outcome));
+        return false;
+    }
+    chosen.stages = ws.stages;
+    chosen.fit = ws.curveFit;
+    fillCandidateFigures(ws, chosen);
+    // A case has no need: its title names the well only.
+    const std::string title = selectionTitle(request, wellName, units.units);
+    const charts::Chart chart = selectionChart(settings, request, {chosen}, title, units.units);
+    bytes = renderSelectionSheet(chart, chosen, request, units);
+    return true;
+}
+
+}  // namespace meridun

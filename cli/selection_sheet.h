@@ -1,0 +1,33 @@
+// The one-page PDF datasheet of the chosen pump, or of one case.
+#pragma once
+
+#include <string>
+
+#include "charts/chart.h"
+#include "cli/selection_table.h"
+#include "cli/sizing_options.h"
+#include "selection/selection.h"
+
+namespace meridun {
+
+std::string renderSelectionSheet(const charts::Chart& chart, const Candidate& chosen, const SelectionRequest& request,
+                                 const TableUnits& units);
+
+// One case, as report reads it, with its what-ifs.
+struct SheetCase {
+    const char* path = nullptr;
+    bool wellGiven = false;
+    WellData well;
+    bool stagesGiven = false;
+    int16_t stages = 0;
+    bool rpmGiven = false;
+    double rpm = 0.0;
+    SizingInputs sizing;
+    const SizingOptions* options = nullptr;  // for --efficiency
+};
+
+// The datasheet's bytes for the case; false with the reason on standard error.
+bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const TableUnits& units,
+               const std::string& wellName, std::string& bytes);
+
+}  // namespace meridun

@@ -1,0 +1,234 @@
+#include "cli/selection_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "shell/printable_name.h"
+#include "cli/selection_chart.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr double gallonsPerThousand = 1000.0;
+
+std::string formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+bool hasEnergyYear(const Candidate& c, const TableUnits& u) { return c.sizing.hasEfficiency && u.hoursGiven; }
+
+const char* sideName(DutySide side) {
+    switch (side) {
+    case DutySide::farLeft: return "far left";
+    case DutySide::farRight: return "far right";
+    case DutySide::nearBest: return "near";
+    case DutySide::unknown: break;
+    }
+    return "";
+}
+
+// One candidate's figures as text in the chosen units; "" where not known.
+struct RowFigures {
+    std::string flow, head, efficiency, brake, motor, kwhYear, costYear, energyPerVolume, bestFlow, fromBest, side,
+        percentOfMax, rankKey;
+};
+
+RowFigures rowFigures(const Candidate& c, const TableUnits& u) {
+    const UnitSystem units = u.units;
+    const Sizing& s = c.sizing;
+    RowFigures r;
+    r.flow = formatted("%.1f", fromUs(units, Quantity::flow, s.duty.flowGpm));
+    r.head = formatted("%.1f", fromUs(units, Quantity::length, s.duty.headFeet));
+    r.percentOfMax = formatted("%.1f", c.percentOfMax);
+    r.rankKey = rankKeyOf(c) == RankKey::efficiency ? "efficiency" : "hydraulic_share";
+    if (!s.hasEfficiency) return r;
+    r.efficiency = formatted("%.1f", s.power.dutyEfficiencyPercent);
+    r.bestFlow = formatted("%.1f", fromUs(units, Quantity::flow, s.power.bestEfficiencyFlowGpm));
+    if (c.side != DutySide::unknown) {
+        r.fromBest = formatted("%.1f", c.bestFlowOffsetPercent + 0.0);
+        r.side = sideName(c.side);
+    }
+    // Below a usable efficiency the power at duty is not known, nor its energy.
+    if (!s.power.dutyPowerKnown) return r;
+    r.brake = formatted("%.2f", fromUs(units, Quantity::power, s.power.dutyBrakeHp));
+    if (s.motorHp > 0.0)
+        r.motor = units == UnitSystem::si ? formatted("%.2f", fromUs(units, Quantity::power, s.motorHp)) : formatted("%.4g", s.motorHp);
+    r.energyPerVolume = formatted("%.3f", energyPerVolume(units, s.energy.kwhPer1000Gallons));
+    if (hasEnergyYear(c, u)) r.kwhYear = formatted("%.0f", s.energy.kwhPerYear);
+    if (hasEnergyYear(c, u) && u.priceGiven) r.costYear = formatted("%.2f", s.energy.costPerYear);
+    return r;
+}
+
+// The rating as it is sold where the table is in horsepower.
+std::string tableMotor(const Candidate& c, UnitSystem units) {
+    const double hp = c.sizing.motorHp;
+    if (!c.sizing.hasEfficiency || !(hp > 0.0)) return "";
+    if (units == UnitSystem::si) return formatted("%.2f", fromUs(units, Quantity::power, hp));
+    return motorRating(hp);
+}
+
+std::string dashIfEmpty(const std::string& text) { return text.empty() ? "-" : text; }
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonNumber(const std::string& text) { return text.empty() ? "null" : text; }
+
+// The column names, in the chosen units, as report names its own.
+std::vector<std::string> columnNames(UnitSystem units) {
+    const bool si = units == UnitSystem::si;
+    return {"rank",
+            "pump",
+            "stages",
+            "rpm",
+            si ? "flow_rate_m3h" : "flow_rate_gpm",
+            si ? "total_dynamic_head_m" : "total_dynamic_head_ft",
+            "efficiency_pct",
+            si ? "shaft_kw" : "bhp",
+            si ? "motor_kw" : "motor_hp",
+            "kwh_per_year",
+            "cost_per_year",
+            si ? "kwh_per_m3" : "kwh_per_1000_gal",
+            si ? "best_efficiency_flow_m3h" : "best_efficiency_flow_gpm",
+            "from_best_pct",
+            "side",
+            "percent_of_max",
+            "rank_key"};
+}
+
+// The figures for scripts, with report's precision.
+std::vector<std::string> rowValues(std::size_t rank, const Candidate& c, const TableUnits& u) {
+    const RowFigures r = rowFigures(c, u);
+    const UnitSystem units = u.units;
+    const Sizing& s = c.sizing;
+    const std::string head = formatted("%.2f", fromUs(units, Quantity::length, s.duty.headFeet));
+    const std::string efficiency = s.hasEfficiency ? formatted("%.2f", s.power.dutyEfficiencyPercent) : "";
+    return {std::to_string(rank), printableName(c.pump.name), std::to_string(c.stages), formatted("%.1f", c.pump.curve.curveRpm),
+            r.flow, head, efficiency, r.brake, r.motor, r.kwhYear, r.costYear, r.energyPerVolume, r.bestFlow,
+            r.fromBest, r.side, formatted("%.2f", c.percentOfMax), r.rankKey};
+}
+
+// Columns that hold numbers, for JSON; the rest are strings.
+bool isTextColumn(std::size_t column) { return column == 1 || column == 14 || column == 16; }
+
+}  // namespace
+
+std::string motorRating(double hp) {
+    if (hp > 0.33 && hp < 0.34) return "1/3";
+    return formatted("%g", hp);
+}
+
+double energyPerVolume(UnitSystem units, double kwhPer1000Gallons) {
+    if (units == UnitSystem::us) return kwhPer1000Gallons;
+    return kwhPer1000Gallons / (gallonsPerThousand * cubicMetresPerGallon);
+}
+
+const char* energyPerVolumeLabel(UnitSystem units) { return units == UnitSystem::si ? "kWh/m3" : "kWh/1000 gal"; }
+
+std::string offsetFromBest(const Candidate& c) {
+    if (c.side == DutySide::unknown) return "";
+    const long rounded = std::lround(c.bestFlowOffsetPercent);
+    std::string text = rounded == 0 ? "0 %" : formatted("%+.0f %%", static_cast<double>(rounded));
+    if (c.side == DutySide::farLeft || c.side == DutySide::farRight) text += std::string(" ") + sideName(c.side);
+    return text;
+}
+
+std::string rankingSentence(const std::vector<Candidate>& ranked) {
+    bool some = false;
+    bool all = true;
+    for (const Candidate& c : ranked) {
+        some = some || c.sizing.hasEfficiency;
+        all = all && c.sizing.hasEfficiency;
+    }
+    if (all) return "Ranked by efficiency at duty, then kWh per 1000 gallons.";
+    if (!some) return "Ranked by share of the best hydraulic output: no pump has an efficiency.";
+    return "Ranked by efficiency at duty, then kWh per 1000 gallons; the pumps without an efficiency follow, "
+           "ranked by share of the best hydraulic output.";
+}
+
+void printSelectionTable(const std::vector<Candidate>& ranked, const TableUnits& u) {
+    const UnitSystem units = u.units;
+    // Names as printed, padded by what a terminal shows of them.
+    std::size_t nameWidth = 4;
+    for (const Candidate& c : ranked) {
+        nameWidth = std::max(nameWidth, static_cast<std::size_t>(printedWidth(printableName(c.pump.name))));
+    }
+    const auto padded = [nameWidth](const std::string& text) {
+        const std::size_t shown = static_cast<std::size_t>(printedWidth(text));
+        return shown >= nameWidth ? text : text + std::string(nameWidth - shown, ' ');
+    };
+    std::printf("%s\n", rankingSentence(ranked).c_str());
+    const std::string flowHead = std::string("flow ") + unitLabel(units, Quantity::flow);
+    const std::string headHead = std::string("head ") + unitLabel(units, Quantity::length);
+    const std::string brakeHead = units == UnitSystem::si ? "shaft kW" : "bhp";
+    const std::string motorHead = std::string("motor ") + unitLabel(units, Quantity::power);
+    std::printf("%4s  %s %6s %10s %9s %6s %9s %9s %9s %13s  %s\n", "rank", padded("pump").c_str(), "stages", flowHead.c_str(),
+                headHead.c_str(), "eff %", brakeHead.c_str(), motorHead.c_str(), "kWh/year", energyPerVolumeLabel(units),
+                "from best flow");
+    std::size_t rank = 0;
+    for (const Candidate& c : ranked) {
+        const RowFigures r = rowFigures(c, u);
+        std::printf("%4zu  %s %6d %10s %9s %6s %9s %9s %9s %13s  %s\n", ++rank, padded(printableName(c.pump.name)).c_str(), c.stages,
+                    r.flow.c_str(), r.head.c_str(), dashIfEmpty(r.efficiency).c_str(), dashIfEmpty(r.brake).c_str(),
+                    dashIfEmpty(tableMotor(c, units)).c_str(), dashIfEmpty(r.kwhYear).c_str(),
+                    dashIfEmpty(r.energyPerVolume).c_str(), dashIfEmpty(offsetFromBest(c)).c_str());
+    }
+}
+
+void printSelectionCsv(const std::vector<Candidate>& ranked, const TableUnits& u) {
+    const std::vector<std::string> names = columnNames(u.units);
+    for (std::size_t i = 0; i < names.size(); ++i) std::printf("%s%s", i == 0 ? "" : ",", names[i].c_str());
+    std::printf("\n");
+    std::size_t rank = 0;
+    for (const Candidate& c : ranked) {
+        const std::vector<std::string> values = rowValues(++rank, c, u);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            std::printf("%s%s", i == 0 ? "" : ",", csvField(values[i]).c_str());
+        std::printf("\n");
+    }
+}
+
+void printSelectionJson(const std::vector<Candidate>& ranked, const TableUnits& u) {
+    const std::vector<std::string> names = columnNames(u.units);
+    std::size_t rank = 0;
+    for (const Candidate& c : ranked) {
+        const std::vector<std::string> values = rowValues(++rank, c, u);
+        std::string line = "{";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) line += ", ";
+            line += jsonString(names[i]) + ": ";
+            line += isTextColumn(i) ? (values[i].empty() ? "null" : jsonString(values[i])) : jsonNumber(values[i]);
+        }
+        std::printf("%s}\n", line.c_str());
+    }
+}
+
+}  // namespace meridun

@@ -1,0 +1,35 @@
+// The ranked candidates as a table, CSV or JSON lines, in the units asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "selection/selection.h"
+#include "sizing/units.h"
+
+namespace meridun {
+
+struct TableUnits {
+    UnitSystem units = UnitSystem::us;
+    bool hoursGiven = false;  // without hours there is no yearly energy
+    bool priceGiven = false;
+};
+
+// The sentence that says which key ranked the list.
+std::string rankingSentence(const std::vector<Candidate>& ranked);
+
+void printSelectionTable(const std::vector<Candidate>& ranked, const TableUnits& units);
+void printSelectionCsv(const std::vector<Candidate>& ranked, const TableUnits& units);
+void printSelectionJson(const std::vector<Candidate>& ranked, const TableUnits& units);
+
+// A motor rating as it is sold: "1/3", "0.5", "7.5", "20".
+std::string motorRating(double hp);
+
+// kWh per 1000 gallons, or per cubic metre in metric units.
+double energyPerVolume(UnitSystem units, double kwhPer1000Gallons);
+const char* energyPerVolumeLabel(UnitSystem units);
+
+// "+5 %" beside the best-efficiency flow, with "far left" or "far right".
+std::string offsetFromBest(const Candidate& c);
+
+}  // namespace meridun

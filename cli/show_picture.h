@@ -1,0 +1,13 @@
+// The comparison picture in the terminal itself, where it speaks sixel or the
+// kitty graphics protocol, until a key is pressed.
+#pragma once
+
+#include "charts/chart.h"
+
+namespace meridun {
+
+// False, having shown nothing, where the output is no terminal or it cannot
+// show pixels.
+bool showChartInTerminal(const charts::Chart& chart);
+
+}  // namespace meridun

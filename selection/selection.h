@@ -1,0 +1,80 @@
+// Choosing the pump: for each pump of a catalogue, the fewest stages that
+// deliver the needed flow against the system within the curve's range, and
+// a ranking of those candidates. Figures only, in the program's US units;
+// nothing here prints.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/working_set.h"
+#include "sizing/sizing.h"
+
+namespace meridun {
+
+struct SelectionRequest {
+    WellData well;
+    double needGpm = 0.0;
+    bool stagesGiven = false;  // otherwise each pump's own count only
+    int16_t fewestStages = 1;
+    int16_t mostStages = 1;
+    SizingInputs sizing;
+};
+
+// A pump as the catalogue gives it, in feet and GPM.
+struct SelectionPump {
+    std::string name;
+    PumpCurve curve;
+    PumpEfficiency efficiency;  // pointCount 0 where the catalogue has none
+};
+
+// Where the duty lies against the flow of best efficiency.
+enum class DutySide { nearBest, farLeft, farRight, unknown };
+
+// Outside this share of the best-efficiency flow a pump is marked: the usual
+// preferred operating region of a centrifugal pump.
+inline constexpr double preferredFlowLowPercent = 70.0;
+inline constexpr double preferredFlowHighPercent = 120.0;
+
+struct Candidate {
+    SelectionPump pump;
+    int16_t stages = 0;
+    Sizing sizing;
+    CurveFit fit;                  // head at the chosen stages
+    double percentOfMax = 0.0;     // of the best hydraulic output
+    double bestFlowOffsetPercent = 0.0;  // (duty - best-efficiency flow) / best-efficiency flow
+    DutySide side = DutySide::unknown;
+};
+
+// The working set a pump is solved in: the settings of base with the pump's
+// curve and efficiency, the request's well, at the pump's own stages.
+WorkingSet selectionWorkingSet(const WorkingSet& base, const SelectionRequest& request, const SelectionPump& pump);
+
+// The pump's fewest stages in the request's range that meet the need; false
+// when none does. Delivered flow grows with the stages, so the count is
+// searched by halving, starting from the count the head at the needed flow
+// asks for.
+bool findCandidate(const WorkingSet& base, const SelectionRequest& request, const SelectionPump& pump,
+                   Candidate& candidate);
+
+// The figures beside the sizing of a solved ws: the share of the best
+// hydraulic output, and the duty against the best-efficiency flow.
+void fillCandidateFigures(const WorkingSet& ws, Candidate& candidate);
+
+enum class RankKey {
+    efficiency,  // efficiency at duty, then kWh per 1000 gallons
+    hydraulicShare,  // the share of the best hydraulic output, nearest 100 % first
+};
+
+// Candidates with an efficiency are ranked by it, ahead of those without,
+// which are ranked by their share of the best hydraulic output.
+RankKey rankKeyOf(const Candidate& candidate);
+bool ranksBefore(const Candidate& a, const Candidate& b);
+
+// Keeps the best limit candidates in rank order, so a catalogue of any size
+// holds only those; ties keep the order the pumps came in.
+void offerCandidate(std::vector<Candidate>& best, std::size_t limit, Candidate&& candidate);
+
+}  // namespace meridun
