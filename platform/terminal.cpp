@@ -27,9 +27,9 @@ namespace {
 // End synchronized output, a cleared screen in plain colours with the cursor
 // at the top left (all a terminal without an alternate screen shows after
 // the program), the cursor shown in the terminal's own style, wrapping back
-// on, the main screen back.
+// on, ASCII in the first character set, the main screen back.
 constexpr char restoreSequence[] =
-    "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+    "\x1b[?2026l\x1b(B\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
 
 // How long a graph asked for before the terminal answered waits for it.
 constexpr int replyWaitMs = 200;
