@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -28,6 +29,11 @@ struct TerminalTraits {
     bool repeats = false;    // REP, CSI n b
     bool blinks = true;      // shows SGR 5; where not, blink is not sent at all
 };
+
+// From the terminal's answers to XTVERSION (its name and version; empty when
+// it did not answer) and to the secondary device attributes (count 0 when it
+// did not answer). Only a terminal that names itself gets REP.
+TerminalTraits traitsFor(std::string_view version, const int* secondaryAttributes, int count);
 
 // SGR numbers of the 16-colour mode for a colour index of the text screen.
 int ansiForeground(int color);  // 30-37, 90-97

@@ -274,31 +274,200 @@ TEST_F(RendererTest, NoticeWrapsToTinyTerminals) {
     }
 }
 
+TEST_F(RendererTest, BlankRunsGoOutAsErasesWhereShorter) {
+    for (auto& row : screen.cells) {
+        for (Cell& cell : row) cell = Cell{'x', console::plainAttribute};
+    }
+    start();
+    struct Case {
+        const char* what;
+        int from, to;  // columns of row 3 turned blank
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"the end of the row", 30, 80, "\x1b[?2026h\x1b[4;31H\x1b[K\x1b[H\x1b[?2026l"},
+        {"the middle of the row", 10, 30, "\x1b[?2026h\x1b[4;11H\x1b[20X\x1b[H\x1b[?2026l"},
+        {"two cells, cheaper as spaces", 10, 12, "\x1b[?2026h\x1b[4;11H  \x1b[H\x1b[?2026l"},
+    };
+    for (const Case& c : cases) {
+        console::Screen changed = screen;
+        for (int column = c.from; column < c.to; ++column) changed.cells[3][column].glyph = ' ';
+        Renderer copy = renderer;
+        EXPECT_EQ(render(copy, changed), c.bytes) << c.what;
+    }
+}
+
+// The box lines are runs of one glyph: one of them and a repeat, only for a
+// terminal known to repeat.
+TEST_F(RendererTest, RunsOfOneGlyphRepeatOnlyWhereTheTerminalCan) {
+    for (int column = 0; column < 80; ++column) screen.cells[2][column] = Cell{0xCD, console::plainAttribute};
+    std::string line;
+    for (int column = 0; column < 80; ++column) line += "═";
+    for (bool repeats : {false, true}) {
+        terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+        terminal::setTerminalTraits(renderer, {repeats, true});
+        std::string frame = render(renderer, screen);
+        EXPECT_NE(frame.find(repeats ? std::string("═\x1b[79b") : line), std::string::npos) << repeats;
+        if (!repeats) EXPECT_EQ(frame.find('b'), std::string::npos);
+        ModelTerminal model(80, 25);
+        model.run(frame);
+        expectShows(model, screen, ColorMode::ansi16);
+    }
+}
+
+TEST(RendererTraits, RepeatOnlyForATerminalThatNamesItself) {
+    struct Case {
+        const char* version;
+        std::vector<int> secondary;
+        bool repeats, blinks;
+    };
+    const Case cases[] = {
+        {"XTerm(379)", {41, 379, 0}, true, true},
+        {"kitty(0.32.2)", {1, 4000, 22}, true, false},
+        {"tmux 3.4", {84, 0, 0}, true, true},
+        {"foot(1.16.2)", {1, 11602, 0}, true, true},
+        {"WezTerm 20240203-110809-5046fc22", {1, 277, 0}, true, true},
+        {"", {65, 7600, 1}, true, true},   // a VTE terminal that does not say its name
+        {"", {65, 5400, 1}, false, true},  // an old one
+        {"", {84, 0, 0}, true, true},
+        {"", {}, false, true},             // no answer: the Linux console, a serial terminal
+        {"", {1, 10, 0}, false, true},
+        {"SomethingElse 2.0", {0, 115, 0}, false, true},
+        {"xterm(379)", {}, false, true},   // not the name the terminal gives
+    };
+    for (const Case& c : cases) {
+        terminal::TerminalTraits traits =
+            terminal::traitsFor(c.version, c.secondary.data(), static_cast<int>(c.secondary.size()));
+        EXPECT_EQ(traits.repeats, c.repeats) << c.version << " " << c.secondary.size();
+        EXPECT_EQ(traits.blinks, c.blinks) << c.version;
+    }
+}
+
+TEST_F(RendererTest, BlinkIsNotSentWhereTheTerminalCannotShowIt) {
+    terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+    terminal::setTerminalTraits(renderer, {false, false});
+    render(renderer, screen);
+    screen.cells[0][0] = Cell{'b', makeAttribute(7, 0)};
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[37mb\r\x1b[?2026l");
+    screen.cells[0][0].attribute = makeAttribute(7, 0, true);
+    EXPECT_EQ(render(renderer, screen), "");
+}
+
+// A new screen over most of the old one goes out as a clear and what is not
+// blank; a change of a few cells never clears.
+TEST_F(RendererTest, AClearWhereItIsShorter) {
+    for (int row = 0; row < 25; ++row) writeAt(screen, 0, row, "a line of the old screen, long enough to matter", makeAttribute(15, 1));
+    start();
+    console::Screen next;
+    writeAt(next, 30, 12, "a short new screen", makeAttribute(14, 0));
+    std::string frame = render(renderer, next);
+    EXPECT_EQ(frame.rfind("\x1b[?2026h\x1b[0;40m\x1b[2J", 0), 0u);
+    ModelTerminal model(80, 25);
+    model.run(frame);
+    next.cells[12][40].glyph = 'X';
+    frame = render(renderer, next);
+    EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos);
+    model.run(frame);
+    expectShows(model, next, ColorMode::ansi16);
+}
+
+TEST(RendererGlyphs, UnicodeOnlyWhereTheLocaleSaysUtf8) {
+    struct Case {
+        const char *lcAll, *lcCtype, *lang;
+        terminal::GlyphMode mode;
+    };
+    using terminal::GlyphMode;
+    const Case cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", GlyphMode::utf8},
+        {nullptr, nullptr, "C.utf8", GlyphMode::utf8},
+        {nullptr, "de_DE.UTF-8@euro", "C", GlyphMode::utf8},
+        {nullptr, nullptr, "C", GlyphMode::ascii},
+        {nullptr, nullptr, "POSIX", GlyphMode::ascii},
+        {nullptr, nullptr, "de_DE.ISO-8859-1", GlyphMode::ascii},
+        {"C", nullptr, "en_US.UTF-8", GlyphMode::ascii},  // LC_ALL overrides
+        {"", nullptr, "en_US.UTF-8", GlyphMode::utf8},    // set but empty: not in force
+        {nullptr, nullptr, nullptr, GlyphMode::ascii},
+        {nullptr, nullptr, "en_US.UTF-16", GlyphMode::ascii},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(terminal::glyphModeFor(c.lcAll, c.lcCtype, c.lang), c.mode)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+// An ASCII terminal gets boxes in the DEC line-drawing set and the nearest
+// ASCII for the rest; the model faults on any byte above 127.
+TEST_F(RendererTest, AsciiTerminalGetsLineDrawingAndNearestAscii) {
+    const uint8_t box[4][6] = {
+        {0xC9, 0xCD, 0xCD, 0xCD, 0xCD, 0xBB},   // double lines
+        {0xBA, 0x82, 0xF8, 0xF1, 0xE3, 0xBA},   // é ° ± π
+        {0xC7, 0xC4, 0xC4, 0xC4, 0xC4, 0xB6},   // mixed tees
+        {0xC0, 0xB1, 0x10, 0xFB, 0xFF, 0xD9},   // shade, arrow, root, no-break space
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) screen.cells[row][column] = Cell{box[row][column], console::plainAttribute};
+    }
+    for (bool repeats : {false, true}) {
+        terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+        terminal::setGlyphMode(renderer, terminal::GlyphMode::ascii);
+        terminal::setTerminalTraits(renderer, {repeats, true});
+        std::string frame = render(renderer, screen);
+        EXPECT_EQ(frame.find("\xe2"), std::string::npos);
+        ModelTerminal model(80, 25, true);
+        model.run(frame);
+        EXPECT_EQ(model.rowText(0).substr(0, 18), "┌────┐");
+        EXPECT_EQ(model.rowText(1).substr(0, 13), "│e°±π│");
+        EXPECT_EQ(model.rowText(2).substr(0, 18), "├────┤");
+        EXPECT_EQ(model.rowText(3).substr(0, 12), "└▒>v ┘");
+        expectShows(model, screen, ColorMode::ansi16);
+    }
+}
+
 // Random changes in every mode and size: whatever the renderer sends, the
 // terminal ends up showing the screen, and resizes bring it all back.
 TEST_F(RendererTest, UpdatesKeepTheTerminalInStep) {
     std::mt19937 random(437);
-    const ColorMode modes[] = {ColorMode::ansi16, ColorMode::trueColor};
-    for (ColorMode mode : modes) {
+    struct Mode {
+        ColorMode colors;
+        terminal::GlyphMode glyphs;
+        terminal::TerminalTraits traits;
+    };
+    const Mode modes[] = {
+        {ColorMode::ansi16, terminal::GlyphMode::utf8, {false, true}},
+        {ColorMode::trueColor, terminal::GlyphMode::utf8, {true, true}},
+        {ColorMode::ansi16, terminal::GlyphMode::ascii, {true, false}},
+        {ColorMode::trueColor, terminal::GlyphMode::ascii, {false, true}},
+    };
+    for (const Mode& mode : modes) {
         screen = console::Screen{};
-        ModelTerminal model(80, 25);
-        terminal::startRenderer(renderer, mode, 80, 25);
-        for (int round = 0; round < 60; ++round) {
-            int changes = static_cast<int>(random() % 40);
+        const bool ascii = mode.glyphs == terminal::GlyphMode::ascii;
+        ModelTerminal model(80, 25, ascii);
+        terminal::startRenderer(renderer, mode.colors, 80, 25);
+        terminal::setGlyphMode(renderer, mode.glyphs);
+        terminal::setTerminalTraits(renderer, mode.traits);
+        for (int round = 0; round < 80; ++round) {
+            // Runs of one cell and lone cells, some rounds most of the screen.
+            int changes = static_cast<int>(random() % (round % 7 == 3 ? 400 : 40));
             for (int i = 0; i < changes; ++i) {
-                Cell& cell = screen.cells[random() % 25][random() % 80];
-                cell.glyph = static_cast<uint8_t>(random() % 256);
-                cell.attribute = static_cast<uint8_t>(random() % 256);
+                const int row = static_cast<int>(random() % 25);
+                const int column = static_cast<int>(random() % 80);
+                const int length = random() % 4 == 0 ? static_cast<int>(random() % 30) : 1;
+                const Cell cell{static_cast<uint8_t>(random() % 3 == 0 ? ' ' : random() % 256),
+                                static_cast<uint8_t>(random() % 256)};
+                for (int k = column; k < column + length && k < 80; ++k) screen.cells[row][k] = cell;
             }
             screen.cursorColumn = static_cast<int>(random() % 80);
             screen.cursorRow = static_cast<int>(random() % 25);
             screen.cursorShape = random() % 3 == 0 ? console::CursorShape::hidden : console::CursorShape::normal;
-            if (round % 20 == 10) {
-                model = ModelTerminal(80 + round, 25 + round / 4);
+            // A resize keeps what the terminal had set; the cells go.
+            if (round % 20 == 10 || round % 20 == 15) {
+                const bool cursorShown = model.cursorShown;
+                model = round % 20 == 10 ? ModelTerminal(80 + round, 25 + round / 4, ascii) : ModelTerminal(80, 25, ascii);
+                model.cursorShown = cursorShown;
                 terminal::setTerminalSize(renderer, model.columns, model.rows);
             }
             model.run(render(renderer, screen));
-            expectShows(model, screen, mode);
+            expectShows(model, screen, mode.colors, mode.traits.blinks);
         }
     }
 }

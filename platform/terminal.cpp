@@ -294,6 +294,8 @@ OpenStatus open() {
     installHandlers();
     startRenderer(state.renderer, colorModeFor(std::getenv("COLORTERM")), console::screenColumns,
                   console::screenRows);
+    setGlyphMode(state.renderer,
+                 glyphModeFor(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
     state.decoder = KeyDecoder{};
     // The Linux console prints what it does not know, the kitty query with it.
     const bool linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
