@@ -637,7 +637,7 @@ void setGlyphMode(Renderer& r, GlyphMode mode) {
     r.fullRedrawPending = true;
 }
 
-void setTerminalTraits(Renderer& r, const TerminalTraits& traits) {
+void setDrawingTraits(Renderer& r, const DrawingTraits& traits) {
     r.traits = traits;
     r.fullRedrawPending = true;
 }

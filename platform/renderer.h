@@ -25,7 +25,7 @@ enum class GlyphMode : uint8_t { utf8, ascii };
 GlyphMode glyphModeFor(const char* lcAll, const char* lcCtype, const char* lang);
 
 // What the terminal is known to do beyond the common ground.
-struct TerminalTraits {
+struct DrawingTraits {
     bool repeats = false;    // REP, CSI n b
     bool blinks = true;      // shows SGR 5; where not, blink is not sent at all
 };
@@ -33,7 +33,7 @@ struct TerminalTraits {
 // From the terminal's answers to XTVERSION (its name and version; empty when
 // it did not answer) and to the secondary device attributes (count 0 when it
 // did not answer). Only a terminal that names itself gets REP.
-TerminalTraits traitsFor(std::string_view version, const int* secondaryAttributes, int count);
+DrawingTraits drawingTraitsFor(std::string_view version, const int* secondaryAttributes, int count);
 
 // SGR numbers of the 16-colour mode for a colour index of the text screen.
 int ansiForeground(int color);  // 30-37, 90-97
@@ -59,7 +59,7 @@ struct Renderer {
     console::Cell front[console::screenRows][console::screenColumns];
     ColorMode colorMode = ColorMode::ansi16;
     GlyphMode glyphMode = GlyphMode::utf8;
-    TerminalTraits traits;
+    DrawingTraits traits;
     int terminalColumns = console::screenColumns;
     int terminalRows = console::screenRows;
     bool fullRedrawPending = true;
@@ -86,7 +86,7 @@ void startRenderer(Renderer& renderer, ColorMode mode, int terminalColumns, int 
 
 // Both take effect from the next update, which draws everything.
 void setGlyphMode(Renderer& renderer, GlyphMode mode);
-void setTerminalTraits(Renderer& renderer, const TerminalTraits& traits);
+void setDrawingTraits(Renderer& renderer, const DrawingTraits& traits);
 
 // A new size makes the next update clear the terminal and draw everything;
 // the size it already has changes nothing.

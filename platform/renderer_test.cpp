@@ -305,7 +305,7 @@ TEST_F(RendererTest, RunsOfOneGlyphRepeatOnlyWhereTheTerminalCan) {
     for (int column = 0; column < 80; ++column) line += "═";
     for (bool repeats : {false, true}) {
         terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
-        terminal::setTerminalTraits(renderer, {repeats, true});
+        terminal::setDrawingTraits(renderer, {repeats, true});
         std::string frame = render(renderer, screen);
         EXPECT_NE(frame.find(repeats ? std::string("═\x1b[79b") : line), std::string::npos) << repeats;
         if (!repeats) EXPECT_EQ(frame.find('b'), std::string::npos);
@@ -336,8 +336,8 @@ TEST(RendererTraits, RepeatOnlyForATerminalThatNamesItself) {
         {"xterm(379)", {}, false, true},   // not the name the terminal gives
     };
     for (const Case& c : cases) {
-        terminal::TerminalTraits traits =
-            terminal::traitsFor(c.version, c.secondary.data(), static_cast<int>(c.secondary.size()));
+        terminal::DrawingTraits traits =
+            terminal::drawingTraitsFor(c.version, c.secondary.data(), static_cast<int>(c.secondary.size()));
         EXPECT_EQ(traits.repeats, c.repeats) << c.version << " " << c.secondary.size();
         EXPECT_EQ(traits.blinks, c.blinks) << c.version;
     }
@@ -345,7 +345,7 @@ TEST(RendererTraits, RepeatOnlyForATerminalThatNamesItself) {
 
 TEST_F(RendererTest, BlinkIsNotSentWhereTheTerminalCannotShowIt) {
     terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
-    terminal::setTerminalTraits(renderer, {false, false});
+    terminal::setDrawingTraits(renderer, {false, false});
     render(renderer, screen);
     screen.cells[0][0] = Cell{'b', makeAttribute(7, 0)};
     EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[37mb\r\x1b[?2026l");
@@ -410,7 +410,7 @@ TEST_F(RendererTest, AsciiTerminalGetsLineDrawingAndNearestAscii) {
     for (bool repeats : {false, true}) {
         terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
         terminal::setGlyphMode(renderer, terminal::GlyphMode::ascii);
-        terminal::setTerminalTraits(renderer, {repeats, true});
+        terminal::setDrawingTraits(renderer, {repeats, true});
         std::string frame = render(renderer, screen);
         EXPECT_EQ(frame.find("\xe2"), std::string::npos);
         ModelTerminal model(80, 25, true);
@@ -430,7 +430,7 @@ TEST_F(RendererTest, UpdatesKeepTheTerminalInStep) {
     struct Mode {
         ColorMode colors;
         terminal::GlyphMode glyphs;
-        terminal::TerminalTraits traits;
+        terminal::DrawingTraits traits;
     };
     const Mode modes[] = {
         {ColorMode::ansi16, terminal::GlyphMode::utf8, {false, true}},
@@ -444,7 +444,7 @@ TEST_F(RendererTest, UpdatesKeepTheTerminalInStep) {
         ModelTerminal model(80, 25, ascii);
         terminal::startRenderer(renderer, mode.colors, 80, 25);
         terminal::setGlyphMode(renderer, mode.glyphs);
-        terminal::setTerminalTraits(renderer, mode.traits);
+        terminal::setDrawingTraits(renderer, mode.traits);
         for (int round = 0; round < 80; ++round) {
             // Runs of one cell and lone cells, some rounds most of the screen.
             int changes = static_cast<int>(random() % (round % 7 == 3 ? 400 : 40));

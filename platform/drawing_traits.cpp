@@ -14,8 +14,8 @@ constexpr int multiplexerKind = 84;          // 'T', the terminal multiplexer
 
 }  // namespace
 
-TerminalTraits traitsFor(std::string_view version, const int* secondaryAttributes, int count) {
-    TerminalTraits traits;
+DrawingTraits drawingTraitsFor(std::string_view version, const int* secondaryAttributes, int count) {
+    DrawingTraits traits;
     // Each of these had REP long before it answered XTVERSION at all.
     for (std::string_view name : {"XTerm(", "tmux ", "foot(", "WezTerm ", "kitty("}) {
         if (version.starts_with(name)) traits.repeats = true;
