@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/terminal_replies.h"
 
 namespace terminal {
 namespace {
@@ -27,6 +28,10 @@ constexpr int tabCode = 9;
 constexpr int backspaceCode = 8;
 constexpr int extendedPrefix = 0;
 constexpr int backTabCode = 15;  // Shift-Tab
+// A NUL byte (Ctrl-Space, Ctrl-@) is the PC's Ctrl-@: a key with no
+// character, never the first half of another.
+constexpr uint8_t nulByte = 0x00;
+constexpr int nulSecondCode = 3;
 
 // Modifier bits of the xterm parameter, which is 1 plus their sum.
 constexpr int shiftBit = 1;
@@ -100,6 +105,10 @@ struct Parameters {
     bool privateMarker = false;
     bool intermediate = false;
 };
+
+std::string_view sequenceText(const KeyDecoder& d) {
+    return {reinterpret_cast<const char*>(d.sequence), d.sequenceLength};
+}
 
 bool isLetter(uint8_t b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 
@@ -205,64 +214,11 @@ Parameters parseParameters(const KeyDecoder& d) {
 // (a cursor position report ends in R, for example).
 bool firstIsDefault(const Parameters& p) { return !p.present[0] || p.values[0] == 1; }
 
-// "CSI ? 62 ; 4 ; 22 c": any number of attributes, one of them 4 for sixel.
-void noteDeviceAttributes(KeyDecoder& d) {
-    d.replies.deviceAttributes = true;
-    int value = 0;
-    bool digits = false;
-    for (std::size_t i = 1; i <= d.sequenceLength; ++i) {
-        const uint8_t b = i < d.sequenceLength ? d.sequence[i] : ';';
-        if (b >= '0' && b <= '9') {
-            if (value < 100000) value = value * 10 + (b - '0');
-            digits = true;
-        } else {
-            if (digits && value == 4) d.replies.sixel = true;
-            value = 0;
-            digits = false;
-        }
-    }
-}
-
-// "CSI 4 ; height ; width t" for the text area, "CSI 6 ; ..." for one cell.
-void noteWindowReport(KeyDecoder& d, const Parameters& p) {
-    if (p.count < 3 || !p.present[1] || !p.present[2] || p.values[1] <= 0 || p.values[2] <= 0) return;
-    if (p.values[0] == 4) {
-        d.replies.windowPixelHeight = p.values[1];
-        d.replies.windowPixelWidth = p.values[2];
-    } else if (p.values[0] == 6) {
-        d.replies.cellPixelHeight = p.values[1];
-        d.replies.cellPixelWidth = p.values[2];
-    }
-}
-
-// "ESC _ G i=31 ; OK ESC \": the kitty graphics protocol answers its query.
-void noteApplicationString(KeyDecoder& d) {
-    if (d.sequenceOverflow || d.sequenceLength == 0 || d.sequence[0] != 'G') return;
-    const std::string_view body(reinterpret_cast<const char*>(d.sequence) + 1, d.sequenceLength - 1);
-    const std::size_t semicolon = body.find(';');
-    if (semicolon == std::string_view::npos || body.substr(semicolon + 1) != "OK") return;
-    const std::string_view keys = body.substr(0, semicolon);
-    const std::string wanted = "i=" + std::to_string(graphicsQueryId);
-    std::size_t start = 0;
-    while (start <= keys.size()) {
-        std::size_t comma = keys.find(',', start);
-        if (comma == std::string_view::npos) comma = keys.size();
-        if (keys.substr(start, comma - start) == wanted) d.replies.kittyGraphics = true;
-        start = comma + 1;
-    }
-}
-
 void dispatchCsi(KeyDecoder& d, uint8_t final) {
+    if (d.sequenceOverflow) return;
+    if (takeSequenceReply(d, sequenceText(d), final)) return;
     Parameters p = parseParameters(d);
-    if (final == 'c' && d.sequenceLength > 0 && d.sequence[0] == '?') {
-        noteDeviceAttributes(d);
-        return;
-    }
-    if (d.sequenceOverflow || p.privateMarker || p.intermediate) return;
-    if (final == 't') {
-        noteWindowReport(d, p);
-        return;
-    }
+    if (p.privateMarker || p.intermediate) return;
     int modifiers = modifiersFrom(p, 1) | (d.altPrefix ? altBit : 0);
     switch (final) {
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
@@ -353,19 +309,24 @@ void startEscape(KeyDecoder& d, int64_t nowMs) {
 void processGround(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     if (b == escapeByte) {
         startEscape(d, nowMs);
+    } else if (b == nulByte) {
+        pushExtended(d, nulSecondCode);
     } else if (b == deleteByte || b == backspaceByte) {
         push(d, backspaceCode);
     } else if (b < firstNonAscii) {
         push(d, b);
     } else if (b >= 0xC2 && b <= 0xDF) {
+        d.lastByteMs = nowMs;
         d.state = DecodeState::utf8;
         d.utf8CodePoint = b & 0x1F;
         d.utf8Remaining = d.utf8Length = 1;
     } else if (b >= 0xE0 && b <= 0xEF) {
+        d.lastByteMs = nowMs;
         d.state = DecodeState::utf8;
         d.utf8CodePoint = b & 0x0F;
         d.utf8Remaining = d.utf8Length = 2;
     } else if (b >= 0xF0 && b <= 0xF4) {
+        d.lastByteMs = nowMs;
         d.state = DecodeState::utf8;
         d.utf8CodePoint = b & 0x07;
         d.utf8Remaining = d.utf8Length = 3;
@@ -433,10 +394,11 @@ void abandonSequence(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     processByte(d, b, nowMs);
 }
 
-bool onlyDigitParameters(const KeyDecoder& d) {
+// rxvt's keys carry one number; a mode report, "CSI 2026 ; 2 $ y", two.
+bool oneNumber(const KeyDecoder& d) {
     if (d.sequenceLength == 0) return false;
     for (std::size_t i = 0; i < d.sequenceLength; ++i) {
-        if ((d.sequence[i] < '0' || d.sequence[i] > '9') && d.sequence[i] != ';') return false;
+        if (d.sequence[i] < '0' || d.sequence[i] > '9') return false;
     }
     return true;
 }
@@ -450,7 +412,7 @@ void processCsi(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     d.lastByteMs = nowMs;
     if (b == '[' && d.sequenceLength == 0) {
         d.state = DecodeState::linuxFunction;
-    } else if (b == '$' && onlyDigitParameters(d)) {
+    } else if (b == '$' && oneNumber(d)) {
         // rxvt ends Shift+key with $, which is otherwise an intermediate byte.
         dispatchCsi(d, b);
         finishSequence(d);
@@ -497,12 +459,17 @@ void processLinuxFunction(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     }
 }
 
+void finishString(KeyDecoder& d) {
+    if (!d.sequenceOverflow) takeStringReply(d, d.introducer, sequenceText(d));
+    finishSequence(d);
+}
+
 void processString(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     d.lastByteMs = nowMs;
     if (b == escapeByte) {
         d.state = DecodeState::stringEscape;
     } else if (b == bellByte && d.introducer == ']') {
-        finishSequence(d);  // OSC may also end with BEL
+        finishString(d);  // OSC may also end with BEL
     } else if (d.stringLength == stringLimitBytes) {
         abandonSequence(d, b, nowMs);
     } else {
@@ -514,8 +481,7 @@ void processString(KeyDecoder& d, uint8_t b, int64_t nowMs) {
 
 void processStringEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     if (b == '\\') {
-        if (d.introducer == '_') noteApplicationString(d);
-        finishSequence(d);
+        finishString(d);
     } else {
         // ESC ends the string and starts whatever follows.
         startEscape(d, nowMs);
@@ -538,6 +504,26 @@ void processUtf8(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     if (byte != noByte) push(d, byte);
 }
 
+// Just after a lone Escape was settled by the silence: a [ or O now is the
+// rest of a sequence that came too slowly, not keys.
+void processLateEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
+    if (b == '[' || b == 'O') {
+        d.state = DecodeState::lateTail;
+        d.lastByteMs = nowMs;
+    } else {
+        d.state = DecodeState::ground;
+        processGround(d, b, nowMs);
+    }
+}
+
+// The rest of a sequence given up on: its parameters and its final byte go.
+void processLateTail(KeyDecoder& d, uint8_t b, int64_t nowMs) {
+    d.lastByteMs = nowMs;
+    if (b >= intermediateFirst && b <= parameterLast) return;
+    d.state = DecodeState::ground;
+    if (b < finalFirst || b > finalLast) processByte(d, b, nowMs);
+}
+
 void processByte(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     switch (d.state) {
     case DecodeState::ground: processGround(d, b, nowMs); return;
@@ -549,13 +535,15 @@ void processByte(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     case DecodeState::stringEscape: processStringEscape(d, b, nowMs); return;
     case DecodeState::mouseReport: processMouseReport(d, b, nowMs); return;
     case DecodeState::utf8: processUtf8(d, b, nowMs); return;
+    case DecodeState::lateEscape: processLateEscape(d, b, nowMs); return;
+    case DecodeState::lateTail: processLateTail(d, b, nowMs); return;
     }
 }
 
-// Only the introducer seen: it may as well be Escape, or Alt, and a key.
+// Only the introducer seen: it may as well be Alt and a key, or Escape and
+// a key. Not so "ESC [", which no key sends alone but a slow link splits.
 bool onlyIntroducer(const KeyDecoder& d) {
     switch (d.state) {
-    case DecodeState::csi:
     case DecodeState::ss3: return d.sequenceLength == 0 && !d.sequenceOverflow;
     case DecodeState::string: return !d.stringStarted;
     default: return false;
@@ -567,8 +555,7 @@ constexpr int64_t noDeadline = -1;
 // When the silence, or for a string its age, settles what is pending.
 int64_t deadlineMs(const KeyDecoder& d) {
     switch (d.state) {
-    case DecodeState::ground:
-    case DecodeState::utf8: return noDeadline;
+    case DecodeState::ground: return noDeadline;
     case DecodeState::escape: return d.lastByteMs + escapeTimeoutMs;
     case DecodeState::string:
     case DecodeState::stringEscape:
@@ -580,17 +567,43 @@ int64_t deadlineMs(const KeyDecoder& d) {
 
 }  // namespace
 
-void advanceTime(KeyDecoder& d, int64_t nowMs) {
-    int64_t deadline = deadlineMs(d);
-    if (deadline == noDeadline || nowMs < deadline) return;
-    if (d.state == DecodeState::escape) {
+namespace {
+
+// What a deadline that has passed decides: a lone Escape, an Alt key, or a
+// sequence that never ended, dropped; for a key's sequence, whatever of it
+// still comes is dropped too.
+void settle(KeyDecoder& d, int64_t deadline) {
+    const DecodeState was = d.state;
+    if (was == DecodeState::escape) {
         if (d.altPrefix) push(d, escapeCode);
         push(d, escapeCode);
         finishSequence(d);
-    } else if (onlyIntroducer(d)) {
-        resolveEscapeWith(d, d.introducer, nowMs);
+        d.state = DecodeState::lateEscape;  // within the window from the Escape
+        return;
+    }
+    const bool alt = onlyIntroducer(d);
+    if (alt) {
+        resolveEscapeWith(d, d.introducer, deadline);
     } else {
-        finishSequence(d);  // a sequence that never ended is dropped
+        finishSequence(d);
+    }
+    if (was == DecodeState::csi || was == DecodeState::ss3 || was == DecodeState::linuxFunction) {
+        d.state = DecodeState::lateTail;
+        d.lastByteMs = deadline;
+    }
+}
+
+// A late state only changes how the next byte is read; nothing comes of its end.
+bool late(const KeyDecoder& d) {
+    return d.state == DecodeState::lateEscape || d.state == DecodeState::lateTail;
+}
+
+}  // namespace
+
+void advanceTime(KeyDecoder& d, int64_t nowMs) {
+    // Each step ends in a state with a later deadline, or none.
+    for (int64_t deadline = deadlineMs(d); deadline != noDeadline && nowMs >= deadline; deadline = deadlineMs(d)) {
+        settle(d, deadline);
     }
 }
 
@@ -601,7 +614,7 @@ void feed(KeyDecoder& d, const uint8_t* bytes, std::size_t count, int64_t nowMs)
 
 int msUntilTimeout(const KeyDecoder& d, int64_t nowMs) {
     int64_t deadline = deadlineMs(d);
-    if (deadline == noDeadline) return noTimeout;
+    if (deadline == noDeadline || late(d)) return noTimeout;
     int64_t left = deadline - nowMs;
     return left > 0 ? static_cast<int>(left) : 0;
 }

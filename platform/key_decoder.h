@@ -6,12 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/terminal_traits.h"
+
 namespace terminal {
 
-// A lone Escape is told from the start of a sequence by the silence after it.
-inline constexpr int escapeTimeoutMs = 50;
+// A lone Escape is told from the start of a sequence by the silence after
+// it: long enough for a slow link to bring the rest, as editors wait.
+inline constexpr int escapeTimeoutMs = 100;
 // Once a sequence is clearly under way, a slow link may still split it; wait
-// longer before giving up on its end, so its tail never turns into keys.
+// longer before giving up on its end. Whatever of a key's sequence still
+// comes within as long again after that, or after a lone Escape, is dropped
+// as its tail, so it never turns into keys.
 inline constexpr int sequenceTimeoutMs = 500;
 
 inline constexpr int noTimeout = -1;
@@ -22,21 +27,10 @@ inline constexpr int noTimeout = -1;
 inline constexpr std::size_t stringLimitBytes = 4096;
 
 inline constexpr std::size_t decodedCapacity = 512;
-inline constexpr std::size_t sequenceCapacity = 64;  // room for a long attributes reply
+inline constexpr std::size_t sequenceCapacity = 128;  // room for a long attributes or version reply
 
 // The image number of the kitty graphics query sent at start-up.
 inline constexpr int graphicsQueryId = 31;
-
-// What the terminal said about itself in answer to the start-up queries.
-struct TerminalReplies {
-    bool deviceAttributes = false;  // the primary device attributes came
-    bool sixel = false;             // and they list sixel graphics (4)
-    bool kittyGraphics = false;     // the kitty graphics query was answered OK
-    int windowPixelWidth = 0;       // CSI 4 ; height ; width t
-    int windowPixelHeight = 0;
-    int cellPixelWidth = 0;         // CSI 6 ; height ; width t
-    int cellPixelHeight = 0;
-};
 
 enum class DecodeState : uint8_t {
     ground,
@@ -48,6 +42,8 @@ enum class DecodeState : uint8_t {
     stringEscape, // ESC inside a string: ST if a backslash follows
     mouseReport,  // ESC [ M: three bytes of a mouse report follow
     utf8,
+    lateEscape,   // a lone Escape was settled by the silence just now
+    lateTail,     // the rest of a sequence given up on, dropped
 };
 
 struct KeyDecoder {
@@ -66,7 +62,10 @@ struct KeyDecoder {
     char32_t utf8CodePoint = 0;
     int utf8Remaining = 0;
     int utf8Length = 0;
-    TerminalReplies replies;
+    OpenQueries open;       // what a reply may still answer
+    TerminalTraits traits;  // what the answers said
+    uint32_t paletteRgb[paletteSize] = {};  // colours answered so far
+    uint16_t paletteLearnt = 0;
     int codes[decodedCapacity] = {};  // ring of decoded codes
     std::size_t codeHead = 0;
     std::size_t codeCount = 0;

@@ -51,6 +51,7 @@ TEST(KeyDecoder, OrdinaryBytes) {
         {"bytes that start no character", "\x80\xbf\xc0\xff" "x", {'x'}},
         {"a broken character gives way to the next byte", "\xc3q", {'q'}},
         {"overlong form", "\xc1\xa9\xe0\x81\xa9" "z", {'z'}},
+        {"NUL is a key of its own, not the first half of one", std::string("\0a\0", 3), {0, 3, 'a', 0, 3}},
     });
 }
 
@@ -101,6 +102,7 @@ TEST(KeyDecoder, Modifiers) {
         {"rxvt Ctrl and Shift suffixes", "\x1b[5^\x1b[3^\x1b[11^\x1b[2$\x1b[11$\x1b[11@",
          {0, 132, 0, 147, 0, 94, 0, 82, 0, 84, 0, 94}},
         {"rxvt Meta-Up as ESC ESC [ A", "\x1b\x1b[A", {0, 152}},
+        {"Shift-F3 and Ctrl-F4 are no cursor reports", "\x1b[1;2R\x1b[1;5S", {0, 86, 0, 97}},
     });
 }
 
@@ -112,7 +114,6 @@ TEST(KeyDecoder, AltLettersAndDigits) {
         {"Alt-O and Alt-P are sequence starts told apart by silence", "\x1bO", {0, 24}},
         {"Alt-P", "\x1bP", {0, 25}},
         {"Escape then a byte that is no Alt key", "\x1b,\x1b\r", {27, ',', 27, 13}},
-        {"Escape then [ alone", "\x1b[", {27, '['}},
     });
 }
 
@@ -135,6 +136,10 @@ TEST(KeyDecoder, RepliesAndGarbageNeverBecomeKeys) {
         {"window report", "\x1b[4;600;800t\x1b[8;25;80t" "c", {'c'}},
         {"cursor position report", "\x1b[24;80R" "d", {'d'}},
         {"mode report", "\x1b[?2026;2$y" "e", {'e'}},
+        {"mode report without the ?", "\x1b[2026;2$y\x1b[1;0$y" "e", {'e'}},
+        {"largest sixel picture", "\x1b[?2;0;1000;750S" "e", {'e'}},
+        {"palette colour", "\x1b]4;1;rgb:cdcd/0000/0000\a\x1b]4;2;rgb:00/cd/00\x1b\\" "e", {'e'}},
+        {"name and version", "\x1bP>|XTerm(388)\x1b\\" "e", {'e'}},
         {"kitty graphics reply", "\x1b_Gi=31;OK\x1b\\" "f", {'f'}},
         {"OSC with BEL and with ST", "\x1b]11;rgb:0000/0000/0000\a\x1b]10;?\x1b\\" "g", {'g'}},
         {"DCS", "\x1bP1$r0m\x1b\\" "h", {'h'}},
@@ -149,45 +154,8 @@ TEST(KeyDecoder, RepliesAndGarbageNeverBecomeKeys) {
         {"ESC inside a string ends it", "\x1b]0;title\x1b[B", {0, 80}},
         {"a string with no end is dropped after the silence", "\x1b_Gi=31;OK", {}},
         {"an unfinished sequence is dropped after the silence", "\x1b[1;5", {}},
+        {"so is an ESC [ that goes no further", "\x1b[", {}},
     });
-}
-
-TEST(KeyDecoder, RepliesSayWhatTheTerminalCanShow) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool attributes, sixel, kitty;
-    };
-    const Case cases[] = {
-        {"attributes with sixel", "\x1b[?1;2;4c", true, true, false},
-        {"a long attributes list", "\x1b[?63;1;2;3;4;6;9;15;16;22;28;29c", true, true, false},
-        {"attributes without sixel", "\x1b[?62;14;44c", true, false, false},
-        {"an empty attribute", "\x1b[?62;c", true, false, false},
-        {"secondary attributes are not the primary", "\x1b[>4;2c", false, false, false},
-        {"kitty graphics", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false, true},
-        {"kitty graphics with more keys", "\x1b_Gi=31,p=2;OK\x1b\\", false, false, true},
-        {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", false, false, false},
-        {"another image's answer", "\x1b_Gi=310;OK\x1b\\", false, false, false},
-        {"a string ended by another escape is no answer", "\x1b_Gi=31;OK\x1b[?4c", true, true, false},
-    };
-    for (const Case& c : cases) {
-        KeyDecoder d;
-        feedText(d, "a" + c.bytes + "b", 0);
-        EXPECT_EQ(drain(d), (std::vector<int>{'a', 'b'})) << c.what;
-        EXPECT_EQ(d.replies.deviceAttributes, c.attributes) << c.what;
-        EXPECT_EQ(d.replies.sixel, c.sixel) << c.what;
-        EXPECT_EQ(d.replies.kittyGraphics, c.kitty) << c.what;
-    }
-}
-
-TEST(KeyDecoder, RepliesGiveThePixelSizes) {
-    KeyDecoder d;
-    feedText(d, "\x1b[4;600;800t\x1b[6;24;10t\x1b[8;25;80t\x1b[4;0;0t", 0);
-    EXPECT_EQ(d.replies.windowPixelWidth, 800);
-    EXPECT_EQ(d.replies.windowPixelHeight, 600);
-    EXPECT_EQ(d.replies.cellPixelWidth, 10);
-    EXPECT_EQ(d.replies.cellPixelHeight, 24);
-    EXPECT_FALSE(terminal::hasCode(d));
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossReads) {
@@ -219,16 +187,69 @@ TEST(KeyDecoder, LoneEscapeWaitsForSilence) {
     EXPECT_EQ(terminal::msUntilTimeout(d, 2000), terminal::noTimeout);
 }
 
-TEST(KeyDecoder, EscapeThenLateBytesAreSeparateKeys) {
+TEST(KeyDecoder, AnEscapeSettledBeforeItsSequenceCameDropsTheRest) {
     KeyDecoder d;
     feedText(d, "\x1b", 0);
     // The caller may not have polled in between: arriving late settles the Escape first.
     feedText(d, "[A", terminal::escapeTimeoutMs + 5);
-    EXPECT_EQ(drain(d), (std::vector<int>{27, '[', 'A'}));
+    EXPECT_EQ(drain(d), (std::vector<int>{27}));
+    feedText(d, "x[", 2000);
+    EXPECT_EQ(drain(d), (std::vector<int>{'x', '['}));
 
-    feedText(d, "\x1b", 100);
-    feedText(d, "x", 100 + terminal::escapeTimeoutMs - 1);
+    feedText(d, "\x1b", 3000);
+    feedText(d, "x", 3000 + terminal::escapeTimeoutMs - 1);
     EXPECT_EQ(drain(d), (std::vector<int>{0, 45}));
+    // Other keys after a lone Escape are keys, another sequence included.
+    feedText(d, "\x1b", 4000);
+    feedText(d, "q\x1b[B", 4000 + terminal::escapeTimeoutMs);
+    EXPECT_EQ(drain(d), (std::vector<int>{27, 'q', 0, 80}));
+    feedText(d, "\x1b", 5000);
+    feedText(d, "\x1b[B", 5000 + terminal::escapeTimeoutMs);
+    EXPECT_EQ(drain(d), (std::vector<int>{27, 0, 80}));
+}
+
+// The bytes of a key as a slow link brings them, gapMs apart, with the
+// program waking whenever the decoder says a wait is over.
+std::vector<int> deliver(const std::vector<std::string>& pieces, int gapMs) {
+    KeyDecoder d;
+    int64_t clockMs = 0;  // when the program last woke
+    int64_t arrivalMs = 0;
+    for (const std::string& piece : pieces) {
+        for (int waitMs = terminal::msUntilTimeout(d, clockMs);
+             waitMs != terminal::noTimeout && clockMs + waitMs < arrivalMs;
+             waitMs = terminal::msUntilTimeout(d, clockMs)) {
+            clockMs += waitMs;
+            terminal::advanceTime(d, clockMs);
+        }
+        clockMs = arrivalMs;
+        feedText(d, piece, arrivalMs);
+        arrivalMs += gapMs;
+    }
+    terminal::advanceTime(d, arrivalMs + longAfterMs);
+    EXPECT_EQ(terminal::msUntilTimeout(d, arrivalMs + longAfterMs), terminal::noTimeout);
+    return drain(d);
+}
+
+TEST(KeyDecoder, SlowLinks) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::vector<int> within100Ms, beyond;  // codes at gaps of 30 and 60, of 120 and 250 ms
+    };
+    const Case cases[] = {
+        {"an arrow byte by byte", {"\x1b", "[", "C", "x"}, {0, 77, 'x'}, {27, 'x'}},
+        {"an arrow after its Escape", {"\x1b", "[C", "x"}, {0, 77, 'x'}, {27, 'x'}},
+        {"an arrow after its [", {"\x1b[", "C", "x"}, {0, 77, 'x'}, {0, 77, 'x'}},
+        {"Ctrl-Right in two", {"\x1b[1;", "5C", "x"}, {0, 116, 'x'}, {0, 116, 'x'}},
+        {"Ctrl-Right byte by byte", {"\x1b", "[", "1", ";", "5", "C", "x"}, {0, 116, 'x'}, {27, 'x'}},
+        {"F1 after its Escape", {"\x1b", "OP", "x"}, {0, 59, 'x'}, {27, 'x'}},
+        {"a UTF-8 letter", {"\xc3", "\xa9", "x"}, {130, 'x'}, {130, 'x'}},
+        {"a reply", {"\x1b[?62;", "4c", "x"}, {'x'}, {'x'}},
+    };
+    for (const Case& c : cases) {
+        for (int gapMs : {30, 60}) EXPECT_EQ(deliver(c.pieces, gapMs), c.within100Ms) << c.what << " " << gapMs;
+        for (int gapMs : {120, 250}) EXPECT_EQ(deliver(c.pieces, gapMs), c.beyond) << c.what << " " << gapMs;
+    }
 }
 
 TEST(KeyDecoder, TwoQuickEscapesAreTwoKeys) {
@@ -248,8 +269,11 @@ TEST(KeyDecoder, StartedSequenceWaitsLongerThanALoneEscape) {
     feedText(d, "5A", terminal::sequenceTimeoutMs - 1);
     EXPECT_EQ(drain(d), (std::vector<int>{0, 141}));
 
+    // Given up on, what still comes of it is its tail; after that, keys.
     feedText(d, "\x1b[1;", 1000);
     feedText(d, "5A", 1000 + terminal::sequenceTimeoutMs);
+    EXPECT_EQ(drain(d), (std::vector<int>{}));
+    feedText(d, "5A", 1600);
     EXPECT_EQ(drain(d), (std::vector<int>{'5', 'A'}));
 }
 

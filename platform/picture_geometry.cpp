@@ -14,7 +14,7 @@ int clampPixels(int pixels) {
 }  // namespace
 
 PictureGeometry pictureGeometryFor(int columns, int rows, int windowPixelWidth, int windowPixelHeight,
-                                   const TerminalReplies& replies) {
+                                   const TerminalTraits& replies) {
     PictureGeometry g;
     Placement at = placementFor(columns, rows);
     g.column = at.column;

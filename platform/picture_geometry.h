@@ -3,7 +3,7 @@
 // that nothing scrolls. Pure, so every source of the size can be tested.
 #pragma once
 
-#include "platform/key_decoder.h"
+#include "platform/terminal_traits.h"
 
 namespace terminal {
 
@@ -22,6 +22,6 @@ struct PictureGeometry {
 // The window-size pixel fields first (0 where the terminal fills none in),
 // then the replies for a cell's size, then for the text area's.
 PictureGeometry pictureGeometryFor(int terminalColumns, int terminalRows, int windowPixelWidth,
-                                   int windowPixelHeight, const TerminalReplies& replies);
+                                   int windowPixelHeight, const TerminalTraits& replies);
 
 }  // namespace terminal

@@ -4,20 +4,20 @@
 
 namespace {
 
-using terminal::TerminalReplies;
+using terminal::TerminalTraits;
 
 TEST(PictureGeometry, SizeFromTheBestSourceAndNeverDownToTheLastRow) {
-    TerminalReplies none;
-    TerminalReplies cells;
+    TerminalTraits none;
+    TerminalTraits cells;
     cells.cellPixelWidth = 9;
     cells.cellPixelHeight = 18;
-    TerminalReplies window;
+    TerminalTraits window;
     window.windowPixelWidth = 1000;
     window.windowPixelHeight = 600;
     struct Case {
         const char* what;
         int columns, rows, ioctlWidth, ioctlHeight;
-        const TerminalReplies& replies;
+        const TerminalTraits& replies;
         int width, height, column, row;
     };
     const Case cases[] = {

@@ -29,8 +29,12 @@ constexpr uint32_t vgaPalette[colorCount] = {
 constexpr char startSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 constexpr char syncBegin[] = "\x1b[?2026h";
 constexpr char kittyQueryKeys[] = ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-constexpr char sizeQueries[] = "\x1b[14t\x1b[16t";
-constexpr char deviceAttributesQuery[] = "\x1b[c";
+constexpr char windowPixelsQuery[] = "\x1b[14t";
+constexpr char cellPixelsQuery[] = "\x1b[16t";
+constexpr char sixelGeometryQuery[] = "\x1b[?2;1S";
+constexpr char versionQuery[] = "\x1b[>0q";
+constexpr char secondaryAttributesQuery[] = "\x1b[>c";
+constexpr char primaryAttributesQuery[] = "\x1b[c";
 constexpr char syncEnd[] = "\x1b[?2026l";
 constexpr char resetAndClear[] = "\x1b[0m\x1b[2J";
 constexpr char cursorHide[] = "\x1b[?25l";
@@ -660,12 +664,42 @@ void requestStartSequence(Renderer& r) {
     requestFullRedraw(r);
 }
 
+OpenQueries graphicsProbe(bool withKittyQuery) {
+    OpenQueries q;
+    q.kittyGraphics = withKittyQuery;
+    q.windowPixels = q.cellPixels = q.sixelGeometry = true;
+    q.paletteColors = static_cast<uint16_t>((1u << paletteSize) - 1);
+    q.version = q.secondaryAttributes = q.primaryAttributes = true;
+    return q;
+}
+
 void requestGraphicsProbe(Renderer& r, bool withKittyQuery) {
     r.probePending = true;
-    r.probeKitty = withKittyQuery;
+    r.probe = graphicsProbe(withKittyQuery);
 }
 
 namespace {
+
+// In the order the replies are read: the primary attributes last.
+void putQueries(Output& out, const OpenQueries& q) {
+    if (q.kittyGraphics) {
+        put(out, "\x1b_Gi=");
+        putNumber(out, graphicsQueryId);
+        put(out, kittyQueryKeys);
+    }
+    if (q.windowPixels) put(out, windowPixelsQuery);
+    if (q.cellPixels) put(out, cellPixelsQuery);
+    if (q.sixelGeometry) put(out, sixelGeometryQuery);
+    for (int color = 0; color < paletteSize; ++color) {
+        if (!(q.paletteColors & (1u << color))) continue;
+        put(out, "\x1b]4;");
+        putNumber(out, color);
+        put(out, ";?\x1b\\");
+    }
+    if (q.version) put(out, versionQuery);
+    if (q.secondaryAttributes) put(out, secondaryAttributesQuery);
+    if (q.primaryAttributes) put(out, primaryAttributesQuery);
+}
 
 void putStartSequence(Renderer& r, Output& out) {
     if (r.startSequencePending) {
@@ -673,13 +707,7 @@ void putStartSequence(Renderer& r, Output& out) {
         r.startSequencePending = false;
     }
     if (r.probePending) {
-        if (r.probeKitty) {
-            put(out, "\x1b_Gi=");
-            putNumber(out, graphicsQueryId);
-            put(out, kittyQueryKeys);
-        }
-        put(out, sizeQueries);
-        put(out, deviceAttributesQuery);
+        putQueries(out, r.probe);
         r.probePending = false;
     }
 }

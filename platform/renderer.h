@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/terminal_traits.h"
 
 namespace terminal {
 
@@ -65,7 +66,7 @@ struct Renderer {
     bool fullRedrawPending = true;
     bool startSequencePending = false;
     bool probePending = false;
-    bool probeKitty = false;
+    OpenQueries probe;  // the questions of the probe, pending or sent
     // What the terminal is known to be set to.
     int cursorColumn = unknownPosition;  // terminal positions, from 0
     int cursorRow = unknownPosition;
@@ -98,9 +99,14 @@ void requestFullRedraw(Renderer& renderer);
 // terminal gets them in the same write as the screen.
 void requestStartSequence(Renderer& renderer);
 
-// The next write also asks what the terminal can show in pixels: the kitty
-// graphics query (where asked for), the pixel sizes, and the primary device
-// attributes last, whose reply ends the answers.
+// What the probe asks: the kitty graphics query (where asked for), the
+// pixel sizes, the largest sixel picture, the 16 palette colours, the
+// terminal's name and version, the secondary device attributes, and the
+// primary device attributes last, whose reply ends the answers.
+OpenQueries graphicsProbe(bool withKittyQuery);
+
+// The next write also sends the probe's questions; the caller tells the key
+// decoder to expect their replies (Renderer::probe) once they are sent.
 void requestGraphicsProbe(Renderer& renderer, bool withKittyQuery);
 
 // Writes what is pending of the two above into out, for a write that shows

@@ -141,7 +141,10 @@ TEST_F(RendererTest, StartSequenceGoesOutWithTheFrame) {
 TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
     const std::string modes = "\x1b[?1049h\x1b[?7l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
     const std::string kittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-    const std::string sizesThenAttributes = "\x1b[14t\x1b[16t\x1b[c";
+    std::string palette;
+    for (int i = 0; i < 16; ++i) palette += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
+    const std::string sizesThenAttributes =
+        "\x1b[14t\x1b[16t\x1b[?2;1S" + palette + "\x1b[>0q\x1b[>c\x1b[c";
     for (bool kitty : {true, false}) {
         terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
         terminal::requestStartSequence(renderer);
@@ -150,6 +153,8 @@ TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
         EXPECT_EQ(first.rfind(modes + (kitty ? kittyQuery : "") + sizesThenAttributes + "\x1b[?2026h\x1b[0;40m\x1b[2J", 0),
                   0u)
             << kitty;
+        EXPECT_EQ(renderer.probe, terminal::graphicsProbe(kitty));
+        EXPECT_EQ(renderer.probe.kittyGraphics, kitty);
         terminal::requestStartSequence(renderer);
         EXPECT_EQ(render(renderer, screen).find("\x1b[c"), std::string::npos);
     }

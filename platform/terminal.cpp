@@ -20,6 +20,7 @@
 #include "platform/picture_geometry.h"
 #include "platform/renderer.h"
 #include "platform/sixel.h"
+#include "platform/terminal_replies.h"
 
 namespace terminal {
 namespace {
@@ -282,6 +283,12 @@ void waitForInput(int limitMs) {
     advanceTime(state.decoder, now);
 }
 
+// From here on the decoder takes the probe's replies for answers.
+void noteProbeSent() {
+    state.probeSentMs = nowMs();
+    expectReplies(state.decoder, state.renderer.probe);
+}
+
 }  // namespace
 
 OpenStatus open() {
@@ -332,7 +339,7 @@ void present() {
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
     if (length > 0) writeAll(frame, length);
     if (starting) screenEntered = 1;
-    if (probing) state.probeSentMs = nowMs();
+    if (probing) noteProbeSent();
     screen.pendingBells = 0;
 }
 
@@ -356,14 +363,14 @@ void awaitReplies() {
         std::size_t length = renderStartSequence(state.renderer, frame, sizeof frame);
         writeAll(frame, length);
         if (starting) screenEntered = 1;
-        if (probing) state.probeSentMs = nowMs();
+        if (probing) noteProbeSent();
     }
-    if (state.decoder.replies.deviceAttributes || state.replyWaitOver) return;
+    if (state.decoder.traits.deviceAttributes || state.replyWaitOver) return;
     const int64_t deadline = nowMs() + replyWaitMs;
-    for (int64_t now = nowMs(); now < deadline && !state.decoder.replies.deviceAttributes; now = nowMs()) {
+    for (int64_t now = nowMs(); now < deadline && !state.decoder.traits.deviceAttributes; now = nowMs()) {
         waitForInput(static_cast<int>(deadline - now));
     }
-    if (!state.decoder.replies.deviceAttributes) state.replyWaitOver = true;
+    if (!state.decoder.traits.deviceAttributes) state.replyWaitOver = true;
 }
 
 bool startPictures(int* pixelWidth, int* pixelHeight) {
@@ -371,7 +378,7 @@ bool startPictures(int* pixelWidth, int* pixelHeight) {
     handleSignals();
     if (!state.active) return false;
     awaitReplies();
-    const TerminalReplies& replies = state.decoder.replies;
+    const TerminalTraits& replies = state.decoder.traits;
     // The kitty protocol where both are spoken: it never scrolls and it
     // sends the picture compressed.
     state.pictureKind = replies.kittyGraphics ? TerminalState::PictureKind::kitty
@@ -441,5 +448,7 @@ const graphics::PixelTerminal realPictures = {startPictures, showPicture, waitPi
 }  // namespace
 
 const graphics::PixelTerminal* pictureOutput() { return &realPictures; }
+
+const TerminalTraits& terminalTraits() { return state.decoder.traits; }
 
 }  // namespace terminal

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/pixel_terminal.h"
+#include "platform/terminal_traits.h"
 
 namespace terminal {
 
@@ -31,5 +32,9 @@ public:
 // Pictures on this terminal, in sixel or the kitty graphics protocol, as
 // the terminal said it can when it was opened.
 const graphics::PixelTerminal* pictureOutput();
+
+// What the terminal said about itself. The answers are in once a picture
+// has started (it waits for them); before that, fields may still be empty.
+const TerminalTraits& terminalTraits();
 
 }  // namespace terminal
