@@ -14,18 +14,20 @@ constexpr int multiplexerKind = 84;          // 'T', the terminal multiplexer
 
 }  // namespace
 
-DrawingTraits drawingTraitsFor(std::string_view version, const int* secondaryAttributes, int count) {
+DrawingTraits drawingTraitsFor(const TerminalTraits& answers) {
     DrawingTraits traits;
+    const std::string_view version = answers.version;
     // Each of these had REP long before it answered XTVERSION at all.
     for (std::string_view name : {"XTerm(", "tmux ", "foot(", "WezTerm ", "kitty("}) {
         if (version.starts_with(name)) traits.repeats = true;
     }
     // That terminal draws blinking text steady.
     if (version.starts_with("kitty(")) traits.blinks = false;
-    if (count >= 2 && secondaryAttributes[0] == vteKind && secondaryAttributes[1] >= vteVersionWithRepeat) {
-        traits.repeats = true;
+    if (answers.secondaryAttributes) {
+        const SecondaryAttributes& second = *answers.secondaryAttributes;
+        if (second.terminalType == vteKind && second.version >= vteVersionWithRepeat) traits.repeats = true;
+        if (second.terminalType == multiplexerKind) traits.repeats = true;
     }
-    if (count >= 1 && secondaryAttributes[0] == multiplexerKind) traits.repeats = true;
     return traits;
 }
 

@@ -641,10 +641,7 @@ void setGlyphMode(Renderer& r, GlyphMode mode) {
     r.fullRedrawPending = true;
 }
 
-void setDrawingTraits(Renderer& r, const DrawingTraits& traits) {
-    r.traits = traits;
-    r.fullRedrawPending = true;
-}
+void setDrawingTraits(Renderer& r, const DrawingTraits& traits) { r.traits = traits; }
 
 void setTerminalSize(Renderer& r, int terminalColumns, int terminalRows) {
     if (terminalColumns == r.terminalColumns && terminalRows == r.terminalRows) return;

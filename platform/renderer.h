@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "platform/console.h"
 #include "platform/terminal_traits.h"
@@ -31,10 +30,9 @@ struct DrawingTraits {
     bool blinks = true;      // shows SGR 5; where not, blink is not sent at all
 };
 
-// From the terminal's answers to XTVERSION (its name and version; empty when
-// it did not answer) and to the secondary device attributes (count 0 when it
-// did not answer). Only a terminal that names itself gets REP.
-DrawingTraits drawingTraitsFor(std::string_view version, const int* secondaryAttributes, int count);
+// From the terminal's answers to XTVERSION and the secondary device
+// attributes: REP only for a terminal that names itself as one that has it.
+DrawingTraits drawingTraitsFor(const TerminalTraits& answers);
 
 // SGR numbers of the 16-colour mode for a colour index of the text screen.
 int ansiForeground(int color);  // 30-37, 90-97
@@ -85,7 +83,7 @@ inline constexpr std::size_t maxUpdateBytes =
 
 void startRenderer(Renderer& renderer, ColorMode mode, int terminalColumns, int terminalRows);
 
-// Both take effect from the next update, which draws everything.
+// From the next update on; a new glyph mode draws everything again.
 void setGlyphMode(Renderer& renderer, GlyphMode mode);
 void setDrawingTraits(Renderer& renderer, const DrawingTraits& traits);
 

@@ -313,7 +313,9 @@ TEST_F(RendererTest, RunsOfOneGlyphRepeatOnlyWhereTheTerminalCan) {
         terminal::setDrawingTraits(renderer, {repeats, true});
         std::string frame = render(renderer, screen);
         EXPECT_NE(frame.find(repeats ? std::string("═\x1b[79b") : line), std::string::npos) << repeats;
-        if (!repeats) EXPECT_EQ(frame.find('b'), std::string::npos);
+        if (!repeats) {
+            EXPECT_EQ(frame.find('b'), std::string::npos);
+        }
         ModelTerminal model(80, 25);
         model.run(frame);
         expectShows(model, screen, ColorMode::ansi16);
@@ -341,8 +343,10 @@ TEST(RendererTraits, RepeatOnlyForATerminalThatNamesItself) {
         {"xterm(379)", {}, false, true},   // not the name the terminal gives
     };
     for (const Case& c : cases) {
-        terminal::DrawingTraits traits =
-            terminal::drawingTraitsFor(c.version, c.secondary.data(), static_cast<int>(c.secondary.size()));
+        terminal::TerminalTraits answers;
+        answers.version = c.version;
+        if (!c.secondary.empty()) answers.secondaryAttributes = {c.secondary[0], c.secondary[1], c.secondary[2]};
+        terminal::DrawingTraits traits = terminal::drawingTraitsFor(answers);
         EXPECT_EQ(traits.repeats, c.repeats) << c.version << " " << c.secondary.size();
         EXPECT_EQ(traits.blinks, c.blinks) << c.version;
     }

@@ -58,7 +58,8 @@ struct TerminalState {
     Renderer renderer;
     KeyDecoder decoder;
     int64_t probeSentMs = -1;
-    bool replyWaitOver = false;  // waited once in vain: later graphs do not wait
+    bool replyWaitOver = false;
+    bool drawingTraitsTaken = false;  // the answers have set how frames are drawn  // waited once in vain: later graphs do not wait
     enum class PictureKind { none, sixel, kitty } pictureKind = PictureKind::none;
     PictureGeometry pictureGeometry;
     bool pictureLost = false;  // resized or resumed since the picture's size was taken
@@ -336,6 +337,10 @@ void present() {
     console::Screen& screen = console::current().screen;
     const bool starting = state.renderer.startSequencePending;
     const bool probing = state.renderer.probePending;
+    if (state.decoder.traits.deviceAttributes && !state.drawingTraitsTaken) {
+        setDrawingTraits(state.renderer, drawingTraitsFor(state.decoder.traits));
+        state.drawingTraitsTaken = true;
+    }
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
     if (length > 0) writeAll(frame, length);
     if (starting) screenEntered = 1;
