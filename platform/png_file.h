@@ -7,8 +7,8 @@
 
 namespace graphics {
 
-// The picture as a 16-colour palette PNG in the text screen's colours; empty
-// when libpng fails.
+// The picture as a 16-colour palette PNG in the text screen's colours, four
+// bits a pixel; empty when libpng fails. Also what the kitty protocol sends.
 std::string encodePng(const Framebuffer& picture);
 
 // Writes the PNG to path without ever leaving a half-written file; false

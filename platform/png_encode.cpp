@@ -1,0 +1,75 @@
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+
+#include "platform/png_file.h"
+#include "platform/renderer.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr int paletteSize = 16;
+constexpr int bitsPerPixel = 4;  // sixteen colours, two pixels a byte
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) {}
+
+}  // namespace
+
+std::string encodePng(const Framebuffer& picture) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        return {};
+    }
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return {};
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    // Rows packed before setjmp, so that nothing with a destructor is live
+    // across a longjmp from libpng.
+    const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) + 1) / 2;
+    std::vector<png_byte> packed(rowBytes * static_cast<std::size_t>(picture.height), 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t colour = picture.pixels[static_cast<std::size_t>(y) * picture.width + x] & 15;
+            png_byte& byte = packed[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 2)];
+            byte = static_cast<png_byte>(byte | (x % 2 == 0 ? colour << 4 : colour));
+        }
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) rows[static_cast<std::size_t>(y)] = &packed[static_cast<std::size_t>(y) * rowBytes];
+    png_color palette[paletteSize];
+    for (int i = 0; i < paletteSize; ++i) {
+        const uint32_t rgb = terminal::vgaRgb(i);
+        palette[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
+    }
+
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return out;
+    }
+    png_set_write_fn(png, &out, appendBytes, noFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 bitsPerPixel, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, paletteSize);
+    // Flat colours compress best unfiltered, and quickly.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace graphics
