@@ -170,9 +170,9 @@ void setColor(Canvas& canvas, int color) { canvas.color = static_cast<uint8_t>(c
 void setBackgroundColor(Canvas& canvas, int color) {
     const uint8_t old = canvas.background;
     canvas.background = static_cast<uint8_t>(color & colorMask);
-    for (uint8_t& pixel : canvas.picture.pixels) {
-        if (pixel == old) pixel = canvas.background;
-    }
+    const uint8_t background = canvas.background;
+    // Without a branch, so that it runs a vector at a time.
+    for (uint8_t& pixel : canvas.picture.pixels) pixel = pixel == old ? background : pixel;
 }
 
 void setLineWidth(Canvas& canvas, int width) { canvas.lineWidth = std::max(width, 1); }

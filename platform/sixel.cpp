@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/renderer.h"
@@ -94,6 +95,17 @@ void writeSixels(Writer& w, const uint8_t* bits, int start, int end) {
     }
 }
 
+// The first column from x on where the colour has a sixel, or width: most
+// of a band is empty for most colours, so eight columns are looked at at once.
+int firstSet(const uint8_t* row, int x, int width) {
+    for (uint64_t eight = 0; x + 8 <= width; x += 8) {
+        std::memcpy(&eight, row + x, sizeof eight);
+        if (eight != 0) break;
+    }
+    while (x < width && row[x] == 0) ++x;
+    return x;
+}
+
 // Every byte of a band: at most one sixel a column and colour, each span
 // with its colour selection, its carriage return and a skip to its start.
 std::size_t worstCaseBytes(const Framebuffer& p) {
@@ -107,9 +119,10 @@ std::size_t worstCaseBytes(const Framebuffer& p) {
 void appendSixel(const Framebuffer& picture, std::string& out) {
     const int width = picture.width > 0 ? picture.width : 0;
     const int height = picture.height > 0 ? picture.height : 0;
-    const std::size_t start = out.size();
-    out.resize(start + worstCaseBytes(picture));
-    Writer w{out.data() + start};
+    // Reserved, not filled: the pages the picture never reaches are never
+    // touched, and all of it goes back once the picture is in out.
+    const std::unique_ptr<char[]> scratch(new char[worstCaseBytes(picture)]);
+    Writer w{scratch.get()};
 
     w.put(introducer);
     w.put("\"1;1;");
@@ -149,15 +162,14 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
             if (!inBand[color]) continue;
             const uint8_t* row = bits + color * width;
             for (int x = 0; x < width;) {
-                while (x < width && row[x] == 0) ++x;
+                x = firstSet(row, x, width);
                 if (x == width) break;
                 const int spanStart = x;
                 int spanEnd = x;
                 while (x < width) {
                     while (x < width && row[x] != 0) ++x;
                     spanEnd = x;
-                    int gapEnd = x;
-                    while (gapEnd < width && row[gapEnd] == 0) ++gapEnd;
+                    const int gapEnd = firstSet(row, x, width);
                     if (gapEnd == width || gapEnd - x >= shortestGap) break;
                     x = gapEnd;
                 }
@@ -199,7 +211,7 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
         }
     }
     w.put(terminator);
-    out.resize(static_cast<std::size_t>(w.at - out.data()));
+    out.append(scratch.get(), static_cast<std::size_t>(w.at - scratch.get()));
 }
 
 }  // namespace graphics

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -41,6 +42,7 @@ constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int ownSignalCount = sizeof ownSignals / sizeof ownSignals[0];
 constexpr int crashSignalCount = sizeof crashSignals / sizeof crashSignals[0];
 
+constexpr int largeAllocationBytes = 256 * 1024;
 constexpr std::size_t readChunkBytes = 128;  // at most two codes a byte: fits the decoder
 constexpr int writeRetryMs = 100;
 constexpr int waitForever = -1;
@@ -294,6 +296,11 @@ void noteProbeSent() {
 
 OpenStatus open() {
     if (state.opened) return OpenStatus::ok;
+    // A graph's buffers run to megabytes: with a fixed threshold they are
+    // mapped and unmapped whole, so none stays resident after the graph
+    // (the allocator would otherwise raise the threshold past them and keep
+    // the freed memory in its heap).
+    ::mallopt(M_MMAP_THRESHOLD, largeAllocationBytes);
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return OpenStatus::notATerminal;
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::strcmp(term, "dumb") == 0) return OpenStatus::dumbTerminal;
@@ -424,6 +431,7 @@ void showPicture(const graphics::Framebuffer& picture) {
     }
     appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
     writeAll(out.data(), out.size());
+    std::string().swap(out);  // a large picture's bytes would stay resident
     if (starting) screenEntered = 1;
     if (kitty) kittyImageShown = 1;
     // The text screen is gone: the next update draws it whole.
