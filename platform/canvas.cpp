@@ -94,7 +94,11 @@ void fillInside(Canvas& canvas, const Point* corners, int count) {
             long long right = static_cast<long long>(std::floor(crossings[i + 1]));
             left = std::max(left, 0LL);
             right = std::min<long long>(right, canvas.picture.width - 1);
-            for (long long x = left; x <= right; ++x) setPixel(canvas, x, y, canvas.fillColor);
+            // Clipped already, so a span is one fill.
+            if (left <= right) {
+                std::memset(canvas.picture.pixels.data() + y * canvas.picture.width + left, canvas.fillColor,
+                            static_cast<std::size_t>(right - left + 1));
+            }
         }
     }
 }
