@@ -357,8 +357,7 @@ void drawNotice(Renderer& r, Output& out) {
 
 using RowMarks = bool[console::screenColumns];
 
-// Where a blank run is cheaper as an erase than as spaces: ECH or EL
-// leave the cursor where it was, which the next cell of the row pays for.
+// A step right along the row, CUF.
 int forwardCost(int distance) { return distance == 0 ? 0 : csiCost(distance); }
 
 // Cells of one row drawn the same way, so that a run of them can go out as
@@ -418,6 +417,8 @@ int writeRun(Renderer& r, Output& out, const RowPlan& plan, int screenRow, int x
         for (int k = lastDirty + 1; k < console::screenColumns && nextDirty < 0; ++k) {
             if (plan.dirty[k]) nextDirty = k;
         }
+        // ECH and EL leave the cursor where it was: the next dirty cell of
+        // the row pays for the longer step.
         const int stayPenalty = nextDirty < 0 ? 0 : forwardCost(nextDirty - x) - forwardCost(nextDirty - x - count);
         const bool toEdge = plan.reachesRightEdge && end == console::screenColumns;
         const int eraseLineCost = toEdge ? static_cast<int>(sizeof eraseToEndOfLine - 1) : -1;
