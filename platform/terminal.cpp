@@ -42,7 +42,8 @@ constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int ownSignalCount = sizeof ownSignals / sizeof ownSignals[0];
 constexpr int crashSignalCount = sizeof crashSignals / sizeof crashSignals[0];
 
-constexpr int largeAllocationBytes = 256 * 1024;
+constexpr int largeAllocationBytes = 2 * 1024 * 1024;
+constexpr int keptHeapBytes = 6 * 1024 * 1024;
 constexpr std::size_t readChunkBytes = 128;  // at most two codes a byte: fits the decoder
 constexpr int writeRetryMs = 100;
 constexpr int waitForever = -1;
@@ -296,11 +297,14 @@ void noteProbeSent() {
 
 OpenStatus open() {
     if (state.opened) return OpenStatus::ok;
-    // A graph's buffers run to megabytes: with a fixed threshold they are
-    // mapped and unmapped whole, so none stays resident after the graph
-    // (the allocator would otherwise raise the threshold past them and keep
-    // the freed memory in its heap).
+    // A large graph's buffers run to tens of megabytes: with a fixed
+    // threshold they are mapped and unmapped whole, so none stays resident
+    // after the graph (the allocator would otherwise raise the threshold
+    // past them and keep the freed memory in its heap); those of the usual
+    // sizes stay below it and are reused.
     ::mallopt(M_MMAP_THRESHOLD, largeAllocationBytes);
+    // And the heap keeps what a graph of the usual size used, for the next.
+    ::mallopt(M_TRIM_THRESHOLD, keptHeapBytes);
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return OpenStatus::notATerminal;
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::strcmp(term, "dumb") == 0) return OpenStatus::dumbTerminal;
