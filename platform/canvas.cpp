@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -175,8 +176,22 @@ void setBackgroundColor(Canvas& canvas, int color) {
     const uint8_t old = canvas.background;
     canvas.background = static_cast<uint8_t>(color & colorMask);
     const uint8_t background = canvas.background;
-    // Without a branch, so that it runs a vector at a time.
-    for (uint8_t& pixel : canvas.picture.pixels) pixel = pixel == old ? background : pixel;
+    // Eight at a time where all eight have the old colour, as on a new canvas.
+    constexpr uint64_t everyByte = 0x0101010101010101u;
+    const uint64_t oldEight = everyByte * old;
+    const uint64_t newEight = everyByte * background;
+    uint8_t* pixels = canvas.picture.pixels.data();
+    const std::size_t count = canvas.picture.pixels.size();
+    std::size_t i = 0;
+    for (uint64_t eight = 0; i + 8 <= count; i += 8) {
+        std::memcpy(&eight, pixels + i, sizeof eight);
+        if (eight == oldEight) {
+            std::memcpy(pixels + i, &newEight, sizeof newEight);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) pixels[k] = pixels[k] == old ? background : pixels[k];
+    }
+    for (; i < count; ++i) pixels[i] = pixels[i] == old ? background : pixels[i];
 }
 
 void setLineWidth(Canvas& canvas, int width) { canvas.lineWidth = std::max(width, 1); }

@@ -359,6 +359,18 @@ TEST(CanvasColours, BackgroundRecoloursOnlyWhatIsUndrawnAndColoursUseFourBits) {
     EXPECT_EQ(graphics::largestY(canvas), 1);
 }
 
+// Wider than a word of pixels and not a multiple of one: whole words, a
+// word with a drawn pixel in it, and the tail are recoloured alike.
+TEST(CanvasColours, BackgroundRecoloursAcrossAWideCanvas) {
+    Canvas canvas = blank(13, 2);
+    graphics::setColor(canvas, 12);
+    graphics::drawLine(canvas, {9, 0}, {9, 0});
+    graphics::setBackgroundColor(canvas, 1);
+    EXPECT_EQ(art(canvas),
+              "111111111C111\n"
+              "1111111111111\n");
+}
+
 TEST(Font, EveryPrintableCharacterHasItsOwnGlyphInsideTheCell) {
     const graphics::Glyph& missing = graphics::glyphOf(0);
     for (int code = 33; code <= 126; ++code) {

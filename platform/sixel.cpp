@@ -95,6 +95,22 @@ void writeSixels(Writer& w, const uint8_t* bits, int start, int end) {
     }
 }
 
+constexpr uint64_t everyByte = 0x0101010101010101u;
+
+// Marks the colours the pixels use, eight at a time where they agree.
+void markColors(const uint8_t* pixels, std::size_t count, bool (&used)[colorCount]) {
+    std::size_t i = 0;
+    for (uint64_t eight = 0; i + 8 <= count; i += 8) {
+        std::memcpy(&eight, pixels + i, sizeof eight);
+        if (eight == everyByte * pixels[i]) {
+            used[pixels[i] & (colorCount - 1)] = true;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) used[pixels[k] & (colorCount - 1)] = true;
+    }
+    for (; i < count; ++i) used[pixels[i] & (colorCount - 1)] = true;
+}
+
 // The first column from x on where the colour has a sixel, or width: most
 // of a band is empty for most colours, so eight columns are looked at at once.
 int firstSet(const uint8_t* row, int x, int width) {
@@ -132,7 +148,7 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
 
     bool used[colorCount] = {};
     const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t i = 0; i < pixelCount; ++i) used[picture.pixels[i] & (colorCount - 1)] = true;
+    markColors(picture.pixels.data(), pixelCount, used);
     int registerOf[colorCount] = {};
     definePalette(w, used, registerOf);
 
@@ -148,10 +164,25 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
         for (int r = 0; r < rows; ++r) {
             const uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(top + r) * width;
             const uint8_t bit = static_cast<uint8_t>(1u << r);
-            for (int x = 0; x < width; ++x) {
-                const int color = row[x] & (colorCount - 1);
-                bits[color * width + x] |= bit;
-                inBand[color] = true;
+            for (int x = 0; x < width;) {
+                // Eight pixels of one colour at once: most of a graph is flat.
+                uint64_t eight = 0;
+                if (x + 8 <= width) std::memcpy(&eight, row + x, sizeof eight);
+                if (x + 8 <= width && eight == everyByte * row[x]) {
+                    const int color = row[x] & (colorCount - 1);
+                    uint64_t marks;
+                    std::memcpy(&marks, bits + color * width + x, sizeof marks);
+                    marks |= everyByte * bit;
+                    std::memcpy(bits + color * width + x, &marks, sizeof marks);
+                    inBand[color] = true;
+                    x += 8;
+                    continue;
+                }
+                for (const int end = std::min(x + 8, width); x < end; ++x) {
+                    const int color = row[x] & (colorCount - 1);
+                    bits[color * width + x] |= bit;
+                    inBand[color] = true;
+                }
             }
         }
         if (top > 0) w.put('-');
