@@ -1,6 +1,7 @@
 #include "output/pump_curve_plot.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
@@ -81,7 +82,7 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
 
     graphics::setColor(canvas, colors.outline);
     graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(19 * Y / 20)}, "Press any key to continue...");
-    return canvas.picture;
+    return std::move(canvas.picture);  // a copy of megabytes otherwise
 }
 
 int16_t drawPumpCurve(WorkingSet& ws) {
