@@ -84,17 +84,6 @@ struct Span {
     int color;
 };
 
-void writeSixels(Writer& w, const uint8_t* bits, int start, int end) {
-    int x = start;
-    while (x < end) {
-        const uint8_t value = bits[x];
-        int runEnd = x + 1;
-        while (runEnd < end && bits[runEnd] == value) ++runEnd;
-        w.run(static_cast<char>(sixelOffset + value), runEnd - x);
-        x = runEnd;
-    }
-}
-
 constexpr uint64_t everyByte = 0x0101010101010101u;
 
 // Marks the colours the pixels use, eight at a time where they agree.
@@ -111,6 +100,28 @@ void markColors(const uint8_t* pixels, std::size_t count, bool (&used)[colorCoun
     for (; i < count; ++i) used[pixels[i] & (colorCount - 1)] = true;
 }
 
+// The end of the run of value from x on, before end, eight at a time.
+int endOfRun(const uint8_t* bits, int x, int end, uint8_t value) {
+    for (uint64_t eight = 0; x + 8 <= end; x += 8) {
+        std::memcpy(&eight, bits + x, sizeof eight);
+        if (eight != everyByte * value) break;
+    }
+    while (x < end && bits[x] == value) ++x;
+    return x;
+}
+
+// The first column from x on where the colour has no sixel, or width;
+// eight at a time while none of the eight is zero.
+int firstClear(const uint8_t* row, int x, int width) {
+    constexpr uint64_t highBits = everyByte * 0x80;
+    for (uint64_t eight = 0; x + 8 <= width; x += 8) {
+        std::memcpy(&eight, row + x, sizeof eight);
+        if (((eight - everyByte) & ~eight & highBits) != 0) break;  // a zero byte among them
+    }
+    while (x < width && row[x] != 0) ++x;
+    return x;
+}
+
 // The first column from x on where the colour has a sixel, or width: most
 // of a band is empty for most colours, so eight columns are looked at at once.
 int firstSet(const uint8_t* row, int x, int width) {
@@ -120,6 +131,17 @@ int firstSet(const uint8_t* row, int x, int width) {
     }
     while (x < width && row[x] == 0) ++x;
     return x;
+}
+
+void writeSixels(Writer& w, const uint8_t* bits, int start, int end) {
+    int x = start;
+    while (x < end) {
+        const uint8_t value = bits[x];
+        int runEnd = x + 1;
+        runEnd = endOfRun(bits, runEnd, end, value);
+        w.run(static_cast<char>(sixelOffset + value), runEnd - x);
+        x = runEnd;
+    }
 }
 
 // Every byte of a band: at most one sixel a column and colour, each span
@@ -198,7 +220,7 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
                 const int spanStart = x;
                 int spanEnd = x;
                 while (x < width) {
-                    while (x < width && row[x] != 0) ++x;
+                    x = firstClear(row, x, width);
                     spanEnd = x;
                     const int gapEnd = firstSet(row, x, width);
                     if (gapEnd == width || gapEnd - x >= shortestGap) break;
