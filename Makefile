@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 # Each name has fuzz/<name>_fuzz.cpp and a seed corpus in fuzz/corpus/<name>/.
-FUZZ_TARGETS ?= case_file settings_file
+FUZZ_TARGETS ?= case_file settings_file key_decoder renderer pictures
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: build run test sanitize soak fuzz bench clean
@@ -43,6 +43,15 @@ fuzz:
 	    $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
+# The Debian package of the program alone, without tests or benchmarks: the
+# binary, its manual page and documentation, in $(PACKAGE_DIR).
+PACKAGE_DIR ?= build-package
+.PHONY: package
+package:
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DMERIDUN_TESTS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack
+
 bench: build
 	./$(BUILD_DIR)/bench/meridun_engine_bench
 	./$(BUILD_DIR)/bench/meridun_render_bench
@@ -57,4 +66,4 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_picture_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

@@ -102,6 +102,27 @@ protected:
     }
 };
 
+// Below 1 a speed is refused as the curve entry refuses it: the message
+// waits for a key, the whole of it, and nothing has changed.
+TEST_F(CalculationMenuTest, AMotorSpeedBelowOneIsRefused) {
+    for (const char* typed : {"fast", "0", "-3450", "0.99"}) {
+        SCOPED_TRACE(typed);
+        ws_ = makeCase(workedExampleCurve, workedExampleWell);
+        meridun::setUpTextScreen(ws_);
+        console_.keys.type("3").type(typed).code(harness::enter);
+        EXPECT_FALSE(run());
+        expectMenuInView();
+        EXPECT_EQ(rowText(25), status("Motor RPM must be at least 1, reenter!"));
+        EXPECT_EQ(harness::attributeAt(1, 25), message);
+        EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
+        EXPECT_EQ(ws_.rpm, 3450.0);
+        // The key after it is the wait's: Down would otherwise print the results.
+        console_.keys.extended(harness::pc::down).type("8");
+        EXPECT_TRUE(run());
+        EXPECT_EQ(ws_.rpm, 3450.0);
+    }
+}
+
 TEST_F(CalculationMenuTest, TheMenuAndItsStatusTitle) {
     EXPECT_FALSE(run());
     expectMenuInView();
@@ -244,7 +265,7 @@ TEST_F(CalculationMenuTest, WhatIfChangesAskTellAndChangeOnlyTheirValue) {
         {"3", "Enter the new motor RPM (3450.0)> ", "", outline, nullptr},
         {"r1725\r", nullptr, "New motor speed is 1725.0 RPM...", outline,
          [](const WorkingSet& ws) { EXPECT_EQ(ws.rpm, 1725.0); }},
-        {"Rfast\r", nullptr, "New motor speed is 0.0 RPM...", outline, [](const WorkingSet& ws) { EXPECT_EQ(ws.rpm, 0.0); }},
+        {"r1\r", nullptr, "New motor speed is 1.0 RPM...", outline, [](const WorkingSet& ws) { EXPECT_EQ(ws.rpm, 1.0); }},
         {"3\r", nullptr, "Motor speed has not been changed...", outline,
          [](const WorkingSet& ws) { EXPECT_EQ(ws.rpm, 3450.0); }},
         {"4", "Enter the new outlet pressure in psi (40.0)> ", "", outline, nullptr},

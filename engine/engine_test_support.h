@@ -41,6 +41,8 @@ inline void expectSameWorkingSet(const WorkingSet& actual, const WorkingSet& exp
     }
     EXPECT_EQ(actual.pumpCurve.curveStages, expected.pumpCurve.curveStages);
     MERIDUN_EXPECT_SAME(pumpCurve.curveRpm);
+    EXPECT_EQ(actual.pumpEfficiency.pointCount, expected.pumpEfficiency.pointCount);
+    for (int i = 0; i < maxCurvePoints; ++i) MERIDUN_EXPECT_SAME(pumpEfficiency.percent[i]);
     MERIDUN_EXPECT_SAME(wellData.specificCapacity);
     MERIDUN_EXPECT_SAME(wellData.standingWaterLevel);
     MERIDUN_EXPECT_SAME(wellData.outletPressure);
@@ -63,6 +65,7 @@ inline void expectSameWorkingSet(const WorkingSet& actual, const WorkingSet& exp
     EXPECT_EQ(actual.graphicsOff, expected.graphicsOff);
     EXPECT_EQ(0, std::memcmp(actual.inputBuffer, expected.inputBuffer, sizeof actual.inputBuffer));
     EXPECT_EQ(actual.dataFile, expected.dataFile);
+    EXPECT_STREQ(actual.caseName, expected.caseName);
 }
 
 #undef MERIDUN_EXPECT_SAME

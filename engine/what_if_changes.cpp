@@ -32,7 +32,16 @@ int16_t changeRpm(WorkingSet& ws) {
                      "Motor speed has not been changed...")) {
         return 0;
     }
-    ws.rpm = textToReal(ws.inputBuffer);
+    const double rpm = textToReal(ws.inputBuffer);
+    // Refused as the curve entry refuses it: a speed of 0 or below would be
+    // calculated, printed and saved as a pump that runs backwards.
+    if (!(rpm >= lowestRpm)) {
+        showStatus(ws.colorScheme.messageColor, rpmBelowLowestMessage);
+        hideCursor();
+        waitForKey();
+        return 1;
+    }
+    ws.rpm = rpm;
     confirm(ws, formatStatus("New motor speed is %1.1f RPM...", ws.rpm));
     return 0;
 }

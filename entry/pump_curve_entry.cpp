@@ -12,7 +12,6 @@ constexpr int16_t fewestPoints = 4;
 constexpr int16_t textColumn = 3;
 constexpr int16_t flowColumn = 30;
 constexpr int16_t firstPointRow = 4;
-constexpr int16_t lowestRpm = 1;
 
 void hideCursor() { console::setCursorShape(console::CursorShape::hidden); }
 
@@ -37,6 +36,8 @@ bool askPointCount(WorkingSet& ws) {
             refuse(ws, "Enter at least four points, more is better!");
         } else {
             ws.pumpCurve.pointCount = count;
+            // A retrieved case's efficiency belongs to its pump, not to this one.
+            ws.pumpEfficiency.pointCount = 0;
             return true;
         }
     }
@@ -115,7 +116,7 @@ int16_t enterPumpCurve(WorkingSet& ws) {
             ws.rpm = rpm;
             break;
         }
-        refuse(ws, "Motor RPM must be at least 1, reenter!");
+        refuse(ws, rpmBelowLowestMessage);
     }
     hideCursor();
     return 0;

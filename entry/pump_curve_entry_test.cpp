@@ -135,6 +135,14 @@ TEST_F(PumpCurveEntryTest, CountsFromFourToTwentyAreTakenAsWholeNumbers) {
     }
 }
 
+TEST_F(PumpCurveEntryTest, ANewCurveDropsTheEfficiencyOfTheOldOneOnlyOnceItsCountIsTaken) {
+    ws_.pumpEfficiency.pointCount = 4;
+    EXPECT_TRUE(enter("\r"));
+    EXPECT_EQ(ws_.pumpEfficiency.pointCount, 4);
+    EXPECT_FALSE(enter("4\r"));
+    EXPECT_EQ(ws_.pumpEfficiency.pointCount, 0);
+}
+
 TEST_F(PumpCurveEntryTest, APointOutOfOrderIsReportedAndAskedAgainOnItsRow) {
     struct Case { const char* before; int16_t k; const char* point; const char* message; };
     const Case cases[] = {

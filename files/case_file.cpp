@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "files/efficiency_block.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "shell/text_convert.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr int16_t fewestPoints = 4;
 
 // The next value's token, or the reason there is none.
-CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize]) {
+CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize], int& valuesRead) {
     switch (files::readToken(stream, token, sizeof token)) {
-    case files::TokenStatus::found: return CaseReadStatus::read;
+    case files::TokenStatus::found: ++valuesRead; return CaseReadStatus::read;
     case files::TokenStatus::tooLong: return CaseReadStatus::tokenTooLong;
     case files::TokenStatus::none: break;
     }
@@ -24,7 +25,9 @@ CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize]) {
 
 CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     char token[caseTokenSize];
-    CaseReadStatus status = nextToken(stream, token);
+    record.valuesRead = 0;
+    int& valuesRead = record.valuesRead;
+    CaseReadStatus status = nextToken(stream, token, valuesRead);
     if (status == CaseReadStatus::endedEarly) return CaseReadStatus::noToken;
     if (status != CaseReadStatus::read) return status;
     const int16_t count = textToInteger(token);
@@ -33,25 +36,57 @@ CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     PumpCurve& curve = record.pumpCurve;
     curve.pointCount = count;
     for (int i = 0; i < count; ++i) {
-        if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+        if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
         curve.head[i] = textToReal(token);
-        if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+        if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
         curve.flow[i] = textToReal(token);
     }
-    if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+    if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
     curve.curveStages = textToInteger(token);
-    if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+    if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
     curve.curveRpm = textToReal(token);
     double* well[] = {&record.wellData.specificCapacity, &record.wellData.standingWaterLevel,
                       &record.wellData.outletPressure};
     for (double* value : well) {
-        if ((status = nextToken(stream, token)) != CaseReadStatus::read) return status;
+        if ((status = nextToken(stream, token, valuesRead)) != CaseReadStatus::read) return status;
         *value = textToReal(token);
     }
     // Both are divisors wherever the curve is scaled.
     if (curve.curveStages < 1) return CaseReadStatus::stagesBelowOne;
     if (!(curve.curveRpm > 0.0) || !std::isfinite(curve.curveRpm)) return CaseReadStatus::rpmNotUsable;
     return CaseReadStatus::read;
+}
+
+int pointsHeld(const PumpCurve& curve) {
+    return curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
+}
+
+struct ScaledPoint {
+    double head;
+    double flow;
+};
+
+// A point at the current stages and speed, which may overflow. Until a curve
+// has been entered whole its own stages and speed may be 0; the point then
+// stands as entered.
+ScaledPoint scaledPoint(const WorkingSet& ws, int i) {
+    const PumpCurve& curve = ws.pumpCurve;
+    const double curveStages = curve.curveStages;
+    const double stages = ws.stages;
+    const double rpm = ws.rpm;
+    const double curveRpm = curve.curveRpm;
+    const bool scalable = curveStages >= 1.0 && curveRpm > 0.0 && std::isfinite(curveRpm);
+    if (!scalable) return {curve.head[i], curve.flow[i]};
+    return {((curve.head[i] * (stages / curveStages)) * (rpm * rpm)) / (curveRpm * curveRpm),
+            (curve.flow[i] * rpm) / curveRpm};
+}
+
+// Read back as written: within half the last decimal the format keeps, and
+// the rounding of a value too large to have decimals at all.
+bool keptAsWritten(double read, double held, double halfStep) {
+    constexpr double relativeRounding = 1e-15;
+    constexpr double stepSlack = 1.0 + 1e-9;  // a decimal half step is no exact double
+    return std::isfinite(held) && std::fabs(read - held) <= halfStep * stepSlack + std::fabs(held) * relativeRounding;
 }
 
 // A value the file cannot hold as a number is written as the 0 that reading
@@ -61,15 +96,26 @@ double writable(double value) { return std::isfinite(value) ? value : 0.0; }
 }  // namespace
 
 CaseReadStatus readCase(std::FILE* stream, CaseRecord& record) {
-    const CaseReadStatus status = readValues(stream, record);
+    CaseReadStatus status = readValues(stream, record);
+    if (status == CaseReadStatus::read) status = readEfficiencyBlock(stream, record);
     // A failing stream can end a token early; what was read is not the file.
     if (status != CaseReadStatus::readError && std::ferror(stream)) return CaseReadStatus::readError;
     return status;
 }
 
+std::FILE* openCaseFile(const char* path, CaseReadStatus& status) {
+    files::OpenStatus opened;
+    std::FILE* stream = files::openRegularFile(path, opened);
+    status = opened == files::OpenStatus::opened   ? CaseReadStatus::read
+             : opened == files::OpenStatus::notRegular ? CaseReadStatus::readError
+                                                       : CaseReadStatus::cannotOpen;
+    return stream;
+}
+
 CaseReadStatus readCaseFile(const char* path, CaseRecord& record) {
-    std::FILE* stream = std::fopen(path, "rb");
-    if (stream == nullptr) return CaseReadStatus::cannotOpen;
+    CaseReadStatus openStatus;
+    std::FILE* stream = openCaseFile(path, openStatus);
+    if (stream == nullptr) return openStatus;
     const CaseReadStatus status = readCase(stream, record);
     std::fclose(stream);
     return status;
@@ -88,30 +134,18 @@ void takeCase(WorkingSet& ws, const CaseRecord& record) {
     curve.curveRpm = from.curveRpm;
     ws.rpm = from.curveRpm;
     ws.wellData = record.wellData;
+    ws.pumpEfficiency = record.pumpEfficiency;
 }
 
 std::string formatCase(const WorkingSet& ws) {
-    const PumpCurve& curve = ws.pumpCurve;
-    const double curveStages = curve.curveStages;
-    const double stages = ws.stages;
-    const double rpm = ws.rpm;
-    const double curveRpm = curve.curveRpm;
-    // Until a curve has been entered whole its own stages and speed may be 0;
-    // the points are then written as they stand.
-    const bool scalable = curveStages >= 1.0 && curveRpm > 0.0 && std::isfinite(curveRpm);
-    const int count = curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
-
     std::string out;
-    files::appendDosFormat(out, "%d\n\r", curve.pointCount);
-    for (int i = 0; i < count; ++i) {
-        double head = curve.head[i];
-        double flow = curve.flow[i];
-        if (scalable) {
-            const double scaledHead = ((head * (stages / curveStages)) * (rpm * rpm)) / (curveRpm * curveRpm);
-            const double scaledFlow = (flow * rpm) / curveRpm;
-            if (std::isfinite(scaledHead)) head = scaledHead;
-            if (std::isfinite(scaledFlow)) flow = scaledFlow;
-        }
+    files::appendDosFormat(out, "%d\n\r", ws.pumpCurve.pointCount);
+    for (int i = 0; i < pointsHeld(ws.pumpCurve); ++i) {
+        double head = ws.pumpCurve.head[i];
+        double flow = ws.pumpCurve.flow[i];
+        const ScaledPoint scaled = scaledPoint(ws, i);
+        if (std::isfinite(scaled.head)) head = scaled.head;
+        if (std::isfinite(scaled.flow)) flow = scaled.flow;
         files::appendDosFormat(out, "%7.2f %7.2f\n\r", writable(head), writable(flow));
     }
     files::appendDosFormat(out, "%d\n\r", ws.stages);
@@ -119,7 +153,32 @@ std::string formatCase(const WorkingSet& ws) {
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.specificCapacity));
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.standingWaterLevel));
     files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
+    appendEfficiencyBlock(out, ws);
     return out;
+}
+
+bool readsBackAsHeld(const WorkingSet& ws, const std::string& bytes) {
+    constexpr double hundredths = 0.005;
+    constexpr double tenths = 0.05;
+    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    if (stream == nullptr) return false;
+    CaseRecord record;
+    const CaseReadStatus status = readCase(stream, record);
+    std::fclose(stream);
+    if (status != CaseReadStatus::read) return false;
+
+    const PumpCurve& read = record.pumpCurve;
+    if (read.pointCount != ws.pumpCurve.pointCount || read.curveStages != ws.stages) return false;
+    for (int i = 0; i < read.pointCount; ++i) {
+        const ScaledPoint held = scaledPoint(ws, i);
+        if (!keptAsWritten(read.head[i], held.head, hundredths) || !keptAsWritten(read.flow[i], held.flow, hundredths))
+            return false;
+    }
+    const WellData& well = record.wellData;
+    return keptAsWritten(read.curveRpm, ws.rpm, tenths) &&
+           keptAsWritten(well.specificCapacity, ws.wellData.specificCapacity, hundredths) &&
+           keptAsWritten(well.standingWaterLevel, ws.wellData.standingWaterLevel, hundredths) &&
+           keptAsWritten(well.outletPressure, ws.wellData.outletPressure, hundredths);
 }
 
 }  // namespace meridun

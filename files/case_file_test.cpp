@@ -149,6 +149,64 @@ TEST(CaseFileTest, ImproperFilesAreRefusedWithTheirReason) {
     }
 }
 
+TEST(CaseFileTest, AnEfficiencyBlockAfterTheWellDataIsReadOrRefused) {
+    struct Case {
+        std::string after;
+        CaseReadStatus status;
+        int16_t efficiencies;
+    };
+    const std::string well = "4 250 0 240 100 210 200 150 300 2 3450 15 80 40";
+    const Case cases[] = {
+        {"", CaseReadStatus::read, 0},
+        {" efficiency 0 50 60 40", CaseReadStatus::read, 4},
+        {" efficiency 0 50 60 40 notes follow", CaseReadStatus::read, 4},
+        {" efficiency 0 50 60 100", CaseReadStatus::read, 4},
+        {" remarks: efficiency 0 50 60 40", CaseReadStatus::read, 0},  // an older writer's trailer
+        {" efficiency 0 50 60", CaseReadStatus::badEfficiency, 0},
+        {" efficiency 0 50 60 40 30", CaseReadStatus::badEfficiency, 0},
+        {" efficiency 0 50 60 100.5", CaseReadStatus::badEfficiency, 0},
+        {" efficiency -1 50 60 40", CaseReadStatus::badEfficiency, 0},
+        {" efficiency 0 fifty 60 40", CaseReadStatus::badEfficiency, 0},
+        {" efficiency 0 50 60 nan", CaseReadStatus::badEfficiency, 0},
+        {" efficiency", CaseReadStatus::badEfficiency, 0},
+    };
+    for (const Case& c : cases) {
+        meridun::CaseRecord record;
+        EXPECT_EQ(read(well + c.after, record), c.status) << c.after;
+        if (c.status == CaseReadStatus::read) {
+            EXPECT_EQ(record.pumpEfficiency.pointCount, c.efficiencies) << c.after;
+        }
+    }
+    meridun::CaseRecord record;
+    ASSERT_EQ(read(well + " efficiency 0 50 60 40", record), CaseReadStatus::read);
+    EXPECT_EQ(record.pumpEfficiency.percent[1], 50.0);
+    EXPECT_EQ(record.pumpEfficiency.percent[3], 40.0);
+}
+
+TEST(CaseFileTest, AnEfficiencyBlockRoundTripsAndKeepsItsValuesAtAnotherSpeed) {
+    meridun::WorkingSet ws = harness::workedExampleWithEfficiency();
+    const std::string bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes, workedExampleBytes + harness::efficiencyBlockBytes);
+    meridun::CaseRecord record;
+    ASSERT_EQ(read(bytes, record), CaseReadStatus::read);
+    meridun::WorkingSet back;
+    meridun::setStartUpValues(back);
+    meridun::takeCase(back, record);
+    EXPECT_EQ(meridun::formatCase(back), bytes);
+
+    // At half speed the flows halve and each point keeps its efficiency.
+    ws.rpm = 1725.0;
+    const std::string half = meridun::formatCase(ws);
+    EXPECT_NE(half.find("  60.00   50.00\r\n\r"), std::string::npos);
+    EXPECT_EQ(half.substr(half.size() - harness::efficiencyBlockBytes.size()), harness::efficiencyBlockBytes);
+
+    // A retrieved case without a block leaves none behind.
+    ASSERT_EQ(read(workedExampleBytes, record), CaseReadStatus::read);
+    meridun::takeCase(back, record);
+    EXPECT_EQ(back.pumpEfficiency.pointCount, 0);
+    EXPECT_EQ(meridun::formatCase(back), workedExampleBytes);
+}
+
 TEST(CaseFileTest, AFileThatCannotBeOpenedOrReadIsNoCase) {
     meridun::CaseRecord record;
     EXPECT_EQ(meridun::readCaseFile("/nonexistent/case.dat", record), CaseReadStatus::cannotOpen);

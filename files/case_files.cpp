@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/calculate_results.h"
 #include "entry/current_data_view.h"
 #include "files/case_file.h"
 #include "files/directory_listing.h"
@@ -29,9 +30,13 @@ int16_t saveCase(WorkingSet& ws) {
     console::setCursorShape(console::CursorShape::hidden);
     const std::string name = files::nameFromScreen(ws.inputBuffer);
     const std::string bytes = formatCase(ws);
+    // A case that would come back as another, or be refused, never replaces
+    // a file: the one on disk may be the only copy of the curve.
+    if (!readsBackAsHeld(ws, bytes)) return report(ws, calcOutcomeMessage(CalcOutcome::badData));
     // The old file stays whole until the new one is safely on disk.
     if (!files::replaceFile(name.c_str(), bytes.data(), bytes.size()))
         return report(ws, "Error, cannot write to file...");
+    setCaseName(ws, name.c_str());
     return 0;
 }
 
@@ -40,10 +45,11 @@ int16_t retrieveCase(WorkingSet& ws) {
     if (askOnStatusLine(ws, "Enter the name of the file to be retrieved> ") == 1) return 1;
     console::setCursorShape(console::CursorShape::hidden);
     const std::string name = files::nameFromScreen(ws.inputBuffer);
-    ws.dataFile = std::fopen(name.c_str(), "rb");
+    CaseReadStatus status;
+    ws.dataFile = openCaseFile(name.c_str(), status);
     if (ws.dataFile == nullptr) return report(ws, "Error reading file...");
     CaseRecord record;
-    const CaseReadStatus status = readCase(ws.dataFile, record);
+    status = readCase(ws.dataFile, record);
     std::fclose(ws.dataFile);
     ws.dataFile = nullptr;
 
@@ -54,6 +60,7 @@ int16_t retrieveCase(WorkingSet& ws) {
     default: return report(ws, "Improper data file...");
     }
     takeCase(ws, record);
+    setCaseName(ws, name.c_str());
     viewCurrentData(ws);
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +135,40 @@ TEST_F(CaseFilesTest, AFailedSaveSaysSoWaitsAndLeavesWhatWasThere) {
     EXPECT_EQ(contents("TAKEN/inside"), "kept");
     EXPECT_FALSE(fs::exists("NOWHERE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_STREQ(ws_.caseName, "");  // a name only once the case is there
+}
+
+// Each of these would write a file that retrieve refuses, or takes back as
+// another case; the save refuses it and the old file stays.
+TEST_F(CaseFilesTest, ASaveThatWouldNotReadBackAsTheSameCaseLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        void (*change)(meridun::WorkingSet&);
+    } cases[] = {
+        {"a speed of 0", [](meridun::WorkingSet& ws) { ws.rpm = 0; }},
+        {"a negative speed", [](meridun::WorkingSet& ws) { ws.rpm = -3450; }},
+        {"a speed that prints as 0.0", [](meridun::WorkingSet& ws) { ws.rpm = 0.04; }},
+        {"a value wider than a token", [](meridun::WorkingSet& ws) { ws.wellData.specificCapacity = 1e60; }},
+        {"a value that is no number", [](meridun::WorkingSet& ws) { ws.wellData.outletPressure = std::nan(""); }},
+        {"a head that overflows when scaled", [](meridun::WorkingSet& ws) {
+             ws.pumpCurve.head[1] = 1e308;
+             ws.stages = 8;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("PUMP.DAT", workedExampleBytes);
+        setWorkedExample();
+        c.change(ws_);
+        EXPECT_FALSE(save("PUMP.DAT\r"));
+        EXPECT_EQ(rowText(25), statusText("Bad data, can't make sense of it, try reentering!"));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+        EXPECT_TRUE(cursorHidden());
+        EXPECT_TRUE(save("PUMP.DAT\rx"));
+        EXPECT_EQ(status_, 1);
+        EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
@@ -151,6 +188,7 @@ TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
 
     meridun::WorkingSet expected = harness::workedExample();
     expected.curveMissing = expected.wellDataMissing = 1;  // the flags are the menu's to set
+    std::strcpy(expected.caseName, "PUMP.DAT");
     expectUnchangedButTheName(ws_, expected);
 }
 
@@ -174,6 +212,21 @@ TEST_F(CaseFilesTest, AWhatIfChangeSurvivesASaveAndARetrieve) {
     EXPECT_EQ(contents("HALF.DAT"), first);
 }
 
+TEST_F(CaseFilesTest, ACaseWithEfficiencyShowsAsWithoutAndSavesItsBlockAgain) {
+    write("PLAIN.DAT", workedExampleBytes);
+    write("PUMP.DAT", workedExampleBytes + harness::efficiencyBlockBytes);
+    EXPECT_FALSE(retrieve("PLAIN.DAT\r"));
+    const std::string plainView = harness::screenText(1, 24);
+    EXPECT_FALSE(retrieve("PUMP.DAT\r"));
+    EXPECT_EQ(harness::screenText(1, 24), plainView);
+    EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
+    EXPECT_TRUE(retrieve("PUMP.DAT\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpEfficiency.pointCount, 4);
+    EXPECT_TRUE(save("AGAIN.DAT\r"));
+    EXPECT_EQ(contents("AGAIN.DAT"), workedExampleBytes + harness::efficiencyBlockBytes);
+}
+
 TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
     const std::string rest = " 250 0 240 100 210 200 150 300 2 3450 15 80 40";
     const std::string files[] = {
@@ -186,6 +239,7 @@ TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
         "4 250 0 240 100 210 200 150 300 0 3450 15 80 40",
         "4 250 0 240 100 210 200 150 300 2 0 15 80 40",
         "4 250 0 240 100 210 200 150 300 2 3450 " + std::string(60, '9') + " 80 40",
+        "4 250 0 240 100 210 200 150 300 2 3450 15 80 40 efficiency 0 50 60 140",
     };
     setWorkedExample();
     ws_.stages = 5;  // a what-if change stays too
@@ -206,9 +260,11 @@ TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
 
 TEST_F(CaseFilesTest, AFileThatCannotBeReadSaysSo) {
     fs::create_directory("FOLDER");
+    ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
     setWorkedExample();
     const meridun::WorkingSet before = ws_;
-    for (const char* name : {"MISSING.DAT", "FOLDER"}) {
+    // A FIFO with no writer and a device that never ends are refused at once.
+    for (const char* name : {"MISSING.DAT", "FOLDER", "FIFO", "/dev/zero"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(retrieve(std::string(name) + "\r"));
         EXPECT_EQ(rowText(25), statusText("Error reading file..."));
@@ -223,10 +279,29 @@ TEST_F(CaseFilesTest, ANameWithAnAccentIsSavedAsUtf8AndTypedBack) {
     setWorkedExample();
     EXPECT_TRUE(save("caf\x82.dat\r"));  // é as the keyboard gives it, byte 130
     EXPECT_EQ(contents("caf\xc3\xa9.dat"), workedExampleBytes);
+    EXPECT_STREQ(ws_.caseName, "caf\xc3\xa9.dat");  // the name of the file, as the print job's title
+    std::strcpy(ws_.caseName, "elsewhere");
     ws_.pumpCurve.head[0] = 1;
     EXPECT_FALSE(retrieve(""));
     EXPECT_EQ(harness::textAt(3, 4, 19), "       café.dat    ");
     EXPECT_TRUE(retrieve("caf\x82.dat\rx"));
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
+    EXPECT_STREQ(ws_.caseName, "caf\xc3\xa9.dat");
+}
+
+// The pictures of bytes 1 to 31 and 127 are characters of a name: typed,
+// they name the file with them, and the listing shows them to be typed back.
+// A control byte in a name on disk shows as "?".
+TEST_F(CaseFilesTest, AGlyphBelowThirtyTwoIsTypedAsItsCharacter) {
+    setWorkedExample();
+    EXPECT_TRUE(save("\x03\x07.dat\r"));  // ♥• as the keyboard gives them
+    EXPECT_EQ(contents("\xe2\x99\xa5\xe2\x80\xa2.dat"), workedExampleBytes);
+    write("\x01odd", "x");
+    EXPECT_FALSE(retrieve(""));
+    EXPECT_EQ(harness::textAt(3, 4, 38), "           ?odd             ♥•.dat    ");  // sorted by bytes
+    ws_.pumpCurve.head[0] = 1;
+    EXPECT_TRUE(retrieve("\x03\x07.dat\rx"));
     EXPECT_EQ(status_, 0);
     EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
 }

@@ -17,7 +17,11 @@ int16_t listDirectory(const WorkingSet& ws) {
     console::moveCursor(1, 2);
     int count = 0;
     for (const std::string& name : files::listRegularFiles(".")) {
-        console::writeFormat("  %13s    ", files::nameForScreen(name.c_str()).c_str());
+        // As glyphs: the picture of byte 7 or 10 in a name is a character, not a bell or a line feed.
+        char entry[console::formatBufferSize];
+        const std::size_t length =
+            console::formatInto(entry, sizeof entry, "  %13s    ", files::nameForScreen(name.c_str()).c_str());
+        for (std::size_t i = 0; i < length; ++i) console::writeGlyph(static_cast<uint8_t>(entry[i]));
         ++count;
     }
     console::setRegion(1, 1, console::screenColumns, console::screenRows);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/canvas.h"
+#include "platform/console.h"
 #include "platform/pixel_terminal.h"
 #include "shell/screen_kit.h"
 
@@ -36,10 +37,13 @@ void showGraphUntilKey(const WorkingSet& ws, RenderGraph render, int pixelWidth,
     // The key itself is of no interest; a lost picture is drawn again for
     // the size the terminal has now, and one that cannot come back ends the
     // graph as a key would.
-    while (terminal->waitKey() == graphics::pictureLost) {
+    int code;
+    while ((code = terminal->waitKey()) == graphics::pictureLost) {
         if (!terminal->start(&pixelWidth, &pixelHeight)) break;
         terminal->show(drawGraphPicture(ws, render, pixelWidth, pixelHeight));
     }
+    // An extended key ends the graph whole, its second code with it.
+    if (code == console::extendedKeyCode) terminal->waitKey();
     terminal->finish();
     setUpTextScreen(ws);
 }

@@ -25,6 +25,27 @@ double ratioOf(double a, double b);
 int enteredPointCount(const PumpCurve& curve);
 
 // The entered curve seen at the current stages and speed.
+// What the figures of the graphs are written in: a factor from each of the
+// program's own units and the labels that name the unit. The default is the
+// screen's own, feet, GPM, psi and horsepower.
+struct GraphUnits {
+    double perFoot = 1.0;
+    double perGpm = 1.0;
+    double perPsi = 1.0;
+    double perHp = 1.0;
+    const char* headAtDuty = "H = %8.1f  ft";
+    const char* flowAtDuty = "Q = %8.1f GPM";
+    const char* headLine = "Total Dynamic Head   =  %7.2f feet";
+    const char* standingLevelLine = "Standing Water Level =  %7.2f feet";
+    const char* pumpingLevelLine = "Pumping Water Level  =  %7.2f feet";
+    const char* capacityLine = "Specific Capacity    = %6.1f GPM/ft";
+    const char* pressureLine = "Outlet Pressure      =  %7.2f  psi";
+    const char* flowLine = "Flow Rate            =  %7.1f  GPM";
+    const char* powerLine = "Hydraulic Horsepower =  %7.2f  bhp";
+    const char* axisHead = "%6.1f ft";
+    const char* axisFlow = "%7.1f GPM";
+};
+
 struct CurveScales {
     double speedRatio;  // rpm / curveRpm
     double stageRatio;  // stages / curveStages

@@ -18,9 +18,13 @@ inline constexpr std::size_t reportBufferSize = 16384;
 std::size_t formatReport(const WorkingSet& ws, char* out, std::size_t size);
 
 // Where the report goes: the system's spooler in the program, a stand-in in tests.
-using Spooler = printer::SpoolResult (*)(const char* bytes, std::size_t count);
+using Spooler = printer::SpoolResult (*)(const char* bytes, std::size_t count, const char* title);
+
+// The print job's title: the case's file name, else "MERIDUN results".
+const char* printTitle(const WorkingSet& ws);
 
 // 0 when the spooler took the report, 1 with the print error on the status line.
+// "Printing..." stands on the status line while the spooler has it.
 int16_t printResults(const WorkingSet& ws, Spooler spooler = printer::sendToSpooler);
 
 }  // namespace meridun

@@ -124,7 +124,7 @@ TEST(PrintedReportTest, ACurveWithoutItsStagesAndSpeedPrintsItsPointsAsTyped) {
 }
 
 TEST(PrintedReportTest, TheSpoolerGetsTheReportByteForByte) {
-    harness::FakeCommand lp("lp", "cat > \"$FAKE_DIR/input\"\necho $# > \"$FAKE_DIR/options\"");
+    harness::FakeCommand lp("lp", "cat > \"$FAKE_DIR/input\"\nprintf '%s|' \"$@\" > \"$FAKE_DIR/options\"");
     harness::ConsoleUnderTest console;
     struct Case {
         meridun::WorkingSet ws;
@@ -135,32 +135,79 @@ TEST(PrintedReportTest, TheSpoolerGetsTheReportByteForByte) {
     for (const Case& c : cases) {
         EXPECT_EQ(meridun::printResults(c.ws), 0);
         EXPECT_EQ(lp.fileText("input"), c.expected);
-        EXPECT_EQ(lp.fileText("options"), "0\n");  // no option of the program's own
+        EXPECT_EQ(lp.fileText("options"), "-t|MERIDUN results|");  // the title, nothing else
         EXPECT_EQ(harness::rowText(25),
                   "Results have been sent to printer...                                            ");
         EXPECT_EQ(harness::attributeAt(1, 25), makeAttribute(14, 0));
     }
 }
 
-TEST(PrintedReportTest, AReportThatWasNotTakenIsAPrintError) {
+// What a stand-in spooler saw when it was called.
+struct SpoolerView {
+    std::string title;
+    std::string statusRow;
+    uint8_t statusAttribute = 0;
+    bool presented = false;
+};
+SpoolerView spoolerView;
+bool presentedSinceReset = false;
+
+printer::SpoolResult watchingSpooler(const char*, std::size_t, const char* title) {
+    spoolerView = {title, harness::rowText(25), harness::attributeAt(1, 25), presentedSinceReset};
+    printer::SpoolResult taken;
+    taken.taken = true;
+    return taken;
+}
+
+TEST(PrintedReportTest, WhileTheSpoolerHasItPrintingIsOnViewAndTheJobIsNamedAfterTheCase) {
+    harness::ConsoleUnderTest console;
+    console::setPresenter([] { presentedSinceReset = true; });
+    struct Case {
+        const char* caseName;
+        const char* title;
+    };
+    const Case cases[] = {{"", "MERIDUN results"}, {"caf\xc3\xa9 7.dat", "caf\xc3\xa9 7.dat"}};
+    for (const Case& c : cases) {
+        meridun::WorkingSet ws = workedExampleCalculated();
+        std::strcpy(ws.caseName, c.caseName);
+        presentedSinceReset = false;
+        EXPECT_EQ(meridun::printResults(ws, watchingSpooler), 0);
+        EXPECT_EQ(spoolerView.title, c.title);
+        EXPECT_EQ(spoolerView.statusRow,
+                  "Printing...                                                                     ");
+        EXPECT_EQ(spoolerView.statusAttribute, makeAttribute(15, 0));  // messageColor
+        EXPECT_TRUE(spoolerView.presented);  // on the terminal, not only on the virtual screen
+    }
+    console::setPresenter(nullptr);
+}
+
+TEST(PrintedReportTest, AReportThatWasNotTakenIsAPrintErrorWithAReadableReason) {
     harness::ConsoleUnderTest console;
     const meridun::WorkingSet ws = workedExampleCalculated();
     struct Case {
         const char* what;
-        const char* script;  // nullptr: no lp at all
+        std::string script;  // empty: no lp at all
         const char* status;
     };
     const Case cases[] = {
-        {"lp fails", "cat > /dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1",
-         "Print error, check printer and redo... lp: Error - no default destination avail "},
+        {"too long: lp's name and its Error go",
+         "cat > /dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1",
+         "Print error, check printer and redo... no default destination available.        "},
+        {"fits exactly: as lp said it", "cat > /dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1",
+         "Print error, check printer and redo... lp: The printer or class does not exist. "},
+        {"still too long: cut after a whole word",
+         "cat > /dev/null\necho 'lp: Destination \"office-laser-2nd-floor\" is not accepting jobs.' >&2\nexit 1",
+         "Print error, check printer and redo... Destination \"office-laser-2nd-floor\"...  "},
+        {"one long word: cut inside it", "cat > /dev/null\necho 'lp: " + std::string(60, 'x') + "' >&2\nexit 1",
+         "Print error, check printer and redo... xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... "},
         {"lp fails silently", "exit 1", "Print error, check printer and redo... lp ended with status 1                   "},
-        {"no lp", nullptr, "Print error, check printer and redo... cannot start lp: No such file or directo "},
+        {"no lp", "", "Print error, check printer and redo... lp: No such file or directory            "},
     };
     for (const Case& c : cases) {
         console::moveCursor(1, 25);
         console::writeText("Calculation Menu...");
         int16_t status = 0;
-        if (c.script != nullptr) {
+        if (!c.script.empty()) {
             harness::FakeCommand lp("lp", c.script);
             status = meridun::printResults(ws);
         } else {
@@ -168,7 +215,7 @@ TEST(PrintedReportTest, AReportThatWasNotTakenIsAPrintError) {
             status = meridun::printResults(ws);
         }
         EXPECT_EQ(status, 1) << c.what;
-        // Cut short of column 80, where a glyph would scroll the screen.
+        // Never into column 80, where a glyph would scroll the screen.
         EXPECT_EQ(harness::rowText(25), c.status) << c.what;
         EXPECT_EQ(harness::attributeAt(1, 25), makeAttribute(15, 0)) << c.what;
         EXPECT_EQ(harness::attributeAt(79, 25) & 15, 15) << c.what;

@@ -30,7 +30,11 @@ int16_t reportAndWait(const WorkingSet& ws, const char* message) {
 
 }  // namespace
 
-graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+namespace {
+
+// The picture as on screen, or without the key prompt for a file.
+graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units, int pixelWidth, int pixelHeight,
+                                  bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     graphics::Canvas canvas;
@@ -52,8 +56,10 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
     drawAxes(canvas, area);
 
     // Scale labels at the axis ends, placed by their top left corner.
-    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, "%6.1f ft", scales.axisHead);
-    drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, "%7.1f GPM", scales.axisFlow);
+    drawFormatted(canvas, {truncatePixel(X / 10 + 5 * s), truncatePixel(Y / 20)}, units.axisHead,
+                  scales.axisHead * units.perFoot);
+    drawFormatted(canvas, {truncatePixel(X - X / 5), truncatePixel(Y - Y / 20)}, units.axisFlow,
+                  scales.axisFlow * units.perGpm);
 
     graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
     graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(Y / 40)},
@@ -80,9 +86,26 @@ graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int 
     drawBestEfficiencyMarker(canvas, ws, area, markerRadius);
     traceEfficiencyCurve(canvas, ws, area, scales, traceSteps);
 
-    graphics::setColor(canvas, colors.outline);
-    graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(19 * Y / 20)}, "Press any key to continue...");
+    if (keyPrompt) {
+        graphics::setColor(canvas, colors.outline);
+        graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(19 * Y / 20)}, "Press any key to continue...");
+    }
     return std::move(canvas.picture);  // a copy of megabytes otherwise
+}
+
+}  // namespace
+
+graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, true);
+}
+
+graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, false);
+}
+
+graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
+                                    int pixelHeight) {
+    return drawPicture(ws, units, pixelWidth, pixelHeight, false);
 }
 
 int16_t drawPumpCurve(WorkingSet& ws) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "output/plot_geometry.h"
 #include "platform/framebuffer.h"
 #include "shell/working_set.h"
 
@@ -16,5 +17,11 @@ int16_t drawPumpCurve(WorkingSet& ws);
 // The plot as a picture of the given size, without a terminal. Needs the
 // curve fitted and scanned for the current stages and speed.
 graphics::Framebuffer renderPumpCurve(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+
+// The same for a file, which is no screen: without "Press any key to continue...".
+graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+// For a file too, the plot with its axis figures in the given units (output/plot_geometry.h).
+graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
+                                        int pixelHeight);
 
 }  // namespace meridun

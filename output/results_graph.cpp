@@ -21,7 +21,11 @@ constexpr int markerRadius = 5;
 
 }  // namespace
 
-graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+namespace {
+
+// The picture as on screen, or without the key prompt for a file.
+graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units, int pixelWidth, int pixelHeight,
+                                  bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
     const Results& results = ws.results;
@@ -61,10 +65,10 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     const double operatingHead = figures.operatingHeadFeet;
     graphics::setColor(canvas, colors.messageColor);
     graphics::setTextJustify(canvas, HorizontalJustify::left, VerticalJustify::centre);
-    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(16 * V / 20)}, "H = %8.1f  ft",
-                  operatingHead);
-    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(17 * V / 20)}, "Q = %8.1f GPM",
-                  results.flowRate);
+    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(16 * V / 20)}, units.headAtDuty,
+                  operatingHead * units.perFoot);
+    drawFormatted(canvas, {truncatePixel(W / 10 + 10 * s), truncatePixel(17 * V / 20)}, units.flowAtDuty,
+                  results.flowRate * units.perGpm);
 
     // The table of results in the lower left quarter.
     const bool outOfRange = figures.outOfRange;
@@ -72,23 +76,23 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     graphics::setTextJustify(canvas, HorizontalJustify::centre, VerticalJustify::centre);
     graphics::drawText(canvas, {tableX, truncatePixel(11 * Y / 20)}, "TABLE OF RESULTS");
     graphics::setColor(canvas, colors.foreground);
-    drawFormatted(canvas, {tableX, truncatePixel(12 * Y / 20)}, "Total Dynamic Head   =  %7.2f feet",
-                  operatingHead);
-    drawFormatted(canvas, {tableX, truncatePixel(13 * Y / 20)}, "Standing Water Level =  %7.2f feet",
-                  ws.wellData.standingWaterLevel);
-    drawFormatted(canvas, {tableX, truncatePixel(14 * Y / 20)}, "Pumping Water Level  =  %7.2f feet",
-                  results.pumpingWaterLevel);
-    drawFormatted(canvas, {tableX, truncatePixel(15 * Y / 20)}, "Specific Capacity    = %6.1f GPM/ft",
-                  ws.wellData.specificCapacity);
+    drawFormatted(canvas, {tableX, truncatePixel(12 * Y / 20)}, units.headLine,
+                  operatingHead * units.perFoot);
+    drawFormatted(canvas, {tableX, truncatePixel(13 * Y / 20)}, units.standingLevelLine,
+                  ws.wellData.standingWaterLevel * units.perFoot);
+    drawFormatted(canvas, {tableX, truncatePixel(14 * Y / 20)}, units.pumpingLevelLine,
+                  results.pumpingWaterLevel * units.perFoot);
+    drawFormatted(canvas, {tableX, truncatePixel(15 * Y / 20)}, units.capacityLine,
+                  ws.wellData.specificCapacity * units.perGpm / units.perFoot);
     graphics::setColor(canvas, ws.wellData.outletPressure <= 0.0 ? colors.alarmColor : colors.foreground);
-    drawFormatted(canvas, {tableX, truncatePixel(16 * Y / 20)}, "Outlet Pressure      =  %7.2f  psi",
-                  ws.wellData.outletPressure);
+    drawFormatted(canvas, {tableX, truncatePixel(16 * Y / 20)}, units.pressureLine,
+                  ws.wellData.outletPressure * units.perPsi);
     graphics::setColor(canvas, outOfRange ? colors.alarmColor : colors.foreground);
-    drawFormatted(canvas, {tableX, truncatePixel(17 * Y / 20)}, "Flow Rate            =  %7.1f  GPM",
-                  results.flowRate);
+    drawFormatted(canvas, {tableX, truncatePixel(17 * Y / 20)}, units.flowLine,
+                  results.flowRate * units.perGpm);
     graphics::setColor(canvas, colors.foreground);
-    drawFormatted(canvas, {tableX, truncatePixel(18 * Y / 20)}, "Hydraulic Horsepower =  %7.2f  bhp",
-                  figures.hydraulicHp);
+    drawFormatted(canvas, {tableX, truncatePixel(18 * Y / 20)}, units.powerLine,
+                  figures.hydraulicHp * units.perHp);
     drawFormatted(canvas, {tableX, truncatePixel(19 * Y / 20)}, "Percent of Max Eff.  =  %7.2f    %",
                   figures.percentOfMax);
 
@@ -105,17 +109,24 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     const int points = enteredPointCount(curve);
     for (int i = 1; i <= points; ++i) {
         drawFormatted(canvas, {rightX, truncatePixel((i + 3) * Y / 40)}, "H%2d = %7.2f, Q%2d = %8.1f", i,
-                      curve.head[i - 1] * scales.headScale, i, ratioOf(curve.flow[i - 1] * ws.rpm, curve.curveRpm));
+                      curve.head[i - 1] * scales.headScale * units.perFoot, i,
+                      ratioOf(curve.flow[i - 1] * ws.rpm, curve.curveRpm) * units.perGpm);
     }
 
     graphics::setColor(canvas, colors.messageColor);
     graphics::drawText(canvas, {rightX, truncatePixel(25 * Y / 40)}, "CUBIC PUMP CURVE EQUATION");
     graphics::setColor(canvas, colors.foreground);
     graphics::drawText(canvas, {rightX, truncatePixel(27 * Y / 40)}, "H = C1 + C2Q + C3Q^2 + C4Q^3  where");
-    drawFormatted(canvas, {rightX, truncatePixel(29 * Y / 40)}, "Coefficient #1        = %11.4e", ws.curveFit.c1);
-    drawFormatted(canvas, {rightX, truncatePixel(31 * Y / 40)}, "Coefficient #2        = %11.4e", ws.curveFit.c2);
-    drawFormatted(canvas, {rightX, truncatePixel(33 * Y / 40)}, "Coefficient #3        = %11.4e", ws.curveFit.c3);
-    drawFormatted(canvas, {rightX, truncatePixel(35 * Y / 40)}, "Coefficient #4        = %11.4e", ws.curveFit.c4);
+    // Each coefficient in head units over the power of the flow unit it goes with.
+    const double perGpm = units.perGpm;
+    drawFormatted(canvas, {rightX, truncatePixel(29 * Y / 40)}, "Coefficient #1        = %11.4e",
+                  ws.curveFit.c1 * units.perFoot);
+    drawFormatted(canvas, {rightX, truncatePixel(31 * Y / 40)}, "Coefficient #2        = %11.4e",
+                  ws.curveFit.c2 * units.perFoot / perGpm);
+    drawFormatted(canvas, {rightX, truncatePixel(33 * Y / 40)}, "Coefficient #3        = %11.4e",
+                  ws.curveFit.c3 * units.perFoot / (perGpm * perGpm));
+    drawFormatted(canvas, {rightX, truncatePixel(35 * Y / 40)}, "Coefficient #4        = %11.4e",
+                  ws.curveFit.c4 * units.perFoot / (perGpm * perGpm * perGpm));
     drawFormatted(canvas, {rightX, truncatePixel(37 * Y / 40)}, "%d stages, motor speed =  %6.1f RPM", ws.stages,
                   ws.rpm);
 
@@ -138,9 +149,26 @@ graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, i
     drawBestEfficiencyMarker(canvas, ws, area, markerRadius);
     traceEfficiencyCurve(canvas, ws, area, scales, traceSteps);
 
-    graphics::setColor(canvas, colors.outline);
-    graphics::drawText(canvas, {rightX, truncatePixel(39 * Y / 40)}, "Press any key to continue...");
+    if (keyPrompt) {
+        graphics::setColor(canvas, colors.outline);
+        graphics::drawText(canvas, {rightX, truncatePixel(39 * Y / 40)}, "Press any key to continue...");
+    }
     return std::move(canvas.picture);  // a copy of megabytes otherwise
+}
+
+}  // namespace
+
+graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, true);
+}
+
+graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return drawPicture(ws, GraphUnits{}, pixelWidth, pixelHeight, false);
+}
+
+graphics::Framebuffer renderResultsGraphIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
+                                    int pixelHeight) {
+    return drawPicture(ws, units, pixelWidth, pixelHeight, false);
 }
 
 int16_t drawResultsGraph(const WorkingSet& ws) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "output/plot_geometry.h"
 #include "platform/framebuffer.h"
 #include "shell/working_set.h"
 
@@ -15,5 +16,11 @@ int16_t drawResultsGraph(const WorkingSet& ws);
 
 // The graph as a picture of the given size, without a terminal.
 graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+
+// The same for a file, which is no screen: without "Press any key to continue...".
+graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelWidth, int pixelHeight);
+// For a file too, the graph with its figures in the given units; the curves are the same.
+graphics::Framebuffer renderResultsGraphIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
+                                           int pixelHeight);
 
 }  // namespace meridun

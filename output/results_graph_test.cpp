@@ -322,8 +322,8 @@ TEST_F(ResultsGraphScreen, ShowsThePictureUntilOneKeyThenSetsUpTheTextScreen) {
     ASSERT_TRUE(console_.run([&] { status = drawResultsGraph(ws_); }));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(pixels.state.shows, 1);
-    EXPECT_EQ(pixels.state.keyWaits, 1) << "one code read; the second of the key is left for the menu";
-    EXPECT_FALSE(console_.keys.empty());
+    EXPECT_EQ(pixels.state.keyWaits, 2) << "both codes of the key, nothing left to choose a menu item";
+    EXPECT_TRUE(console_.keys.empty());
     EXPECT_EQ(pixels.state.finishes, 1);
     EXPECT_EQ(pixels.state.lastPicture.pixels, renderResultsGraph(ws_, 640, 480).pixels);
 

@@ -50,6 +50,8 @@ struct Region {
 
 // Where key codes come from: the terminal in the program, a script in tests.
 // A key without a character arrives as two codes, 0 and then its PC second code.
+inline constexpr int extendedKeyCode = 0;
+
 class KeySource {
 public:
     virtual ~KeySource() = default;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr char unshowable = '?';
 
-bool consoleActsOn(int byte) { return byte == '\a' || byte == '\b' || byte == '\n' || byte == '\r'; }
+// A control character in a name on disk: no key types it, so it is shown as
+// "?" rather than as the glyph of its byte, which types back as that glyph.
+bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none.
 int sequenceLength(uint8_t lead) {
@@ -19,20 +21,6 @@ int sequenceLength(uint8_t lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        // Every glyph of the code page lies in the basic plane.
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -58,8 +46,8 @@ std::string nameForScreen(const char* utf8Name) {
             continue;
         }
         p += length;
-        const int byte = terminal::byteForCodePoint(c);
-        out += byte == terminal::noByte || consoleActsOn(byte) ? unshowable : static_cast<char>(byte);
+        const int byte = isControl(c) ? terminal::noByte : terminal::byteForCodePoint(c);
+        out += byte == terminal::noByte ? unshowable : static_cast<char>(byte);
     }
     return out;
 }
@@ -67,8 +55,14 @@ std::string nameForScreen(const char* utf8Name) {
 std::string nameFromScreen(const char* typedName) {
     std::string out;
     for (const auto* p = reinterpret_cast<const uint8_t*>(typedName); *p != 0; ++p) {
-        if (*p < 0x80) out += static_cast<char>(*p);
-        else appendUtf8(out, terminal::codePointOf(*p));
+        // A glyph below 32 or at 127 is the character it shows, never the
+        // control byte: typing a heart names a file with a heart.
+        if (*p >= 0x20 && *p < 0x7F) {
+            out += static_cast<char>(*p);
+        } else {
+            const terminal::Utf8Glyph& glyph = terminal::glyphOf(*p);
+            out.append(glyph.bytes, glyph.length);
+        }
     }
     return out;
 }

@@ -7,14 +7,14 @@
 
 namespace files {
 
-// A UTF-8 name as code page 437 bytes for the screen: "?" for a character the
-// code page has no glyph for, for a byte that is not UTF-8, and for a
-// character that would land on a byte the console acts on (bell, backspace,
-// line feed, carriage return), so a name can never move the cursor.
+// A UTF-8 name as code page 437 bytes for the screen, to be written as
+// glyphs (below 32 too): "?" for a character the code page has no glyph for,
+// for a byte that is not UTF-8, and for a control character, which no key
+// types back.
 std::string nameForScreen(const char* utf8Name);
 
-// A typed name, in code page 437 bytes, as the UTF-8 name to open. Bytes
-// below 128 stay as they are.
+// A typed name, in code page 437 bytes, as the UTF-8 name to open: every
+// byte but the printable ASCII ones becomes the character of its glyph.
 std::string nameFromScreen(const char* typedName);
 
 }  // namespace files

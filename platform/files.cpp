@@ -19,14 +19,17 @@ constexpr int tempNameAttempts = 100;
 
 bool isTokenSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+constexpr int linkDepthLimit = 40;  // as the kernel allows in one path
+
 // The file a save really replaces: a symbolic link is followed, so the link
-// stays a link and the file it names takes the new contents.
-std::string targetOf(const char* path) {
-    std::string target = path;
-    for (int depth = 0; depth < 40; ++depth) {
+// stays a link and the file it names takes the new contents. False for a
+// loop of links, which names no file at all.
+bool followLinks(const char* path, std::string& target) {
+    target = path;
+    for (int depth = 0; depth < linkDepthLimit; ++depth) {
         char link[PATH_MAX];
         ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
-        if (length < 0) break;
+        if (length < 0) return errno != ELOOP;
         link[length] = '\0';
         if (link[0] == '/') {
             target = link;
@@ -35,7 +38,7 @@ std::string targetOf(const char* path) {
             target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
         }
     }
-    return target;
+    return false;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -68,6 +71,60 @@ bool writeIgnoringSizeSignal(int fd, const char* bytes, std::size_t count) {
     return ok;
 }
 
+// Writes the file itself, so every name and link of it sees the new bytes and
+// it keeps its owner, group and mode: the new bytes over the old, then the
+// file cut to their length. Only a file no longer than before can be left
+// half written, and then only by a failing disk.
+bool writeInPlace(const std::string& target, const struct stat& existing, const char* bytes, std::size_t count) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == existing.st_dev &&
+              opened.st_ino == existing.st_ino;
+    if (ok) ok = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (ok) ok = writeIgnoringSizeSignal(fd, bytes, count);
+    if (ok) ok = ::ftruncate(fd, static_cast<off_t>(count)) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+// The new file takes the old one's owner and group; false where we may not
+// give them to it (a file of someone else's that we may write).
+bool keepOwner(int fd, const struct stat& existing) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    if (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid) return true;
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) return false;
+    // A change of owner clears the set-id bits: put the mode back.
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+// A read stream that ends after the bytes the file held when it was opened.
+struct BoundedFile {
+    int fd;
+    off_t bytesLeft;
+};
+
+ssize_t readBounded(void* cookie, char* buffer, std::size_t size) {
+    auto* file = static_cast<BoundedFile*>(cookie);
+    if (file->bytesLeft <= 0) return 0;
+    if (static_cast<off_t>(size) > file->bytesLeft) size = static_cast<std::size_t>(file->bytesLeft);
+    ssize_t got;
+    do {
+        got = ::read(file->fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) file->bytesLeft -= got;
+    return got;
+}
+
+int closeBounded(void* cookie) {
+    auto* file = static_cast<BoundedFile*>(cookie);
+    const int result = ::close(file->fd);
+    delete file;
+    return result;
+}
+
 }  // namespace
 
 void appendDosText(std::string& out, const char* text, std::size_t length) {
@@ -79,29 +136,51 @@ void appendDosText(std::string& out, const char* text, std::size_t length) {
 
 bool replaceFile(const char* path, const char* bytes, std::size_t count) {
     if (path == nullptr || path[0] == '\0') return false;
-    const std::string target = targetOf(path);
+    std::string target;
+    if (!followLinks(path, target)) return false;
 
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (!replacing && errno != ENOENT) return false;
     if (replacing && !S_ISREG(existing.st_mode)) return false;
     // A file the user may not write is refused, as opening it would be, even
     // where the directory would let a rename replace it.
     if (replacing && ::access(target.c_str(), W_OK) != 0) return false;
+    // A rename would leave the other names with the old contents.
+    if (replacing && existing.st_nlink > 1) return writeInPlace(target, existing, bytes, count);
 
     std::string temp;
     int fd = -1;
+    int openError = 0;
     for (int attempt = 0; attempt < tempNameAttempts && fd < 0; ++attempt) {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ordinaryMode);
-        if (fd < 0 && errno != EEXIST) return false;
+        openError = errno;
+        if (fd < 0 && openError != EEXIST) break;
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A directory that takes no new file may still hold a file we may write.
+        const bool noNewFile = openError == EACCES || openError == EPERM;
+        return replacing && noNewFile && writeInPlace(target, existing, bytes, count);
+    }
 
     bool ok = writeIgnoringSizeSignal(fd, bytes, count);
     if (ok && replacing) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    if (ok && replacing && !keepOwner(fd, existing)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return writeInPlace(target, existing, bytes, count);
+    }
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        // A sticky directory lets only the owner replace a name.
+        if (replacing && (errno == EACCES || errno == EPERM)) {
+            ::unlink(temp.c_str());
+            return writeInPlace(target, existing, bytes, count);
+        }
+    }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
@@ -113,6 +192,32 @@ bool replaceFile(const char* path, const char* bytes, std::size_t count) {
         ::close(dir);
     }
     return true;
+}
+
+std::FILE* openRegularFile(const char* path, OpenStatus& status) {
+    status = OpenStatus::cannotOpen;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer for good.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    const bool examined = ::fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        const int error = !examined ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+        if (examined) status = OpenStatus::notRegular;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto* file = new BoundedFile{fd, info.st_size};
+    const cookie_io_functions_t calls = {readBounded, nullptr, nullptr, closeBounded};
+    std::FILE* stream = ::fopencookie(file, "r", calls);
+    if (stream == nullptr) {
+        closeBounded(file);
+        return nullptr;
+    }
+    status = OpenStatus::opened;
+    return stream;
 }
 
 TokenStatus readToken(std::FILE* stream, char* out, std::size_t capacity) {

@@ -24,11 +24,27 @@ void appendDosFormat(std::string& out, const char* format, const Args&... args) 
 }
 
 // Replaces the file at path with these bytes: a temporary file beside it,
-// written, flushed to disk and renamed over it. On any failure the old file is
-// left as it was, the temporary file is removed and false is returned. A new
-// file gets the ordinary mode (0666 less the umask), a replaced one keeps its
-// mode, and a symbolic link is followed to the file it names.
+// written, flushed to disk and renamed over it, so a failure leaves the old
+// file as it was. Where a rename would change what the name is, the file is
+// written in place instead (rewritten, cut to length, flushed): when the
+// directory takes no new file but the file may be written, when the file has
+// other hard links, and when its owner and group cannot be kept. A new file
+// gets the ordinary mode (0666 less the umask), a replaced one keeps its mode,
+// owner and group; a symbolic link is followed to the file it names, and a
+// loop of links is refused. False on any failure.
 bool replaceFile(const char* path, const char* bytes, std::size_t count);
+
+enum class OpenStatus {
+    opened,
+    cannotOpen,     // no such file, or no permission
+    notRegular,     // a directory, a FIFO, a device: nothing a case is kept in
+};
+
+// Opens a regular file for reading without ever waiting: a FIFO or a device
+// is refused at once, and the stream ends at the size the file had when it was
+// opened, so a file that grows cannot keep the reader going. Closed with
+// fclose; nullptr unless status is opened.
+std::FILE* openRegularFile(const char* path, OpenStatus& status);
 
 enum class TokenStatus {
     found,    // a whole token is in the buffer

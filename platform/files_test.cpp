@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,7 +49,31 @@ protected:
     static bool replace(const std::string& file, const std::string& bytes) {
         return files::replaceFile(file.c_str(), bytes.data(), bytes.size());
     }
+    static std::string readAll(const std::string& file, files::OpenStatus& status) {
+        std::FILE* stream = files::openRegularFile(file.c_str(), status);
+        if (stream == nullptr) return "";
+        std::string bytes;
+        for (int c; (c = std::fgetc(stream)) != EOF;) bytes += static_cast<char>(c);
+        std::fclose(stream);
+        return bytes;
+    }
 };
+
+constexpr uid_t nobodyId = 65534;
+
+// Runs the check as an unprivileged user: as root in a child that drops to
+// nobody, so that permissions are what a user meets.
+bool asUnprivilegedUser(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nobodyId) == 0 && ::setuid(nobodyId) == 0;
+        std::_Exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST_F(FilesTest, DosTextEndsEveryLineFeedWithACarriageReturnBeforeIt) {
     std::string out = "x";
@@ -125,6 +154,95 @@ TEST_F(FilesTest, AWriteCutShortByTheFileSizeLimitLeavesTheOldFileWhole) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(contents(path("case")), old);
     EXPECT_EQ(names(), std::vector<std::string>{"case"});
+}
+
+TEST_F(FilesTest, AFileWithOtherHardLinksIsWrittenInPlaceForEveryName) {
+    write(path("case"), "old contents, longer than the new");
+    fs::create_hard_link(dir_ / "case", dir_ / "other");
+    ASSERT_TRUE(replace(path("case"), "new"));
+    EXPECT_EQ(contents(path("case")), "new");
+    EXPECT_EQ(contents(path("other")), "new");
+    EXPECT_EQ(fs::hard_link_count(dir_ / "case"), 2u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"case", "other"}));
+}
+
+TEST_F(FilesTest, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+    write(path("case"), "old");
+    ASSERT_EQ(::chown(path("case").c_str(), nobodyId, nobodyId), 0);
+    ASSERT_TRUE(replace(path("case"), "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path("case").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobodyId);
+    EXPECT_EQ(info.st_gid, nobodyId);
+    EXPECT_EQ(contents(path("case")), "new");
+}
+
+TEST_F(FilesTest, ALoopOfSymbolicLinksIsRefusedAndStaysALink) {
+    fs::create_symlink("loop2", dir_ / "loop1");
+    fs::create_symlink("loop1", dir_ / "loop2");
+    EXPECT_FALSE(replace(path("loop1"), "bytes"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop1"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop2"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"loop1", "loop2"}));
+}
+
+// What an unprivileged user may do decides, whatever the directory allows.
+TEST_F(FilesTest, AUsersPermissionsDecideBetweenInPlaceRenameAndRefusal) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    fs::create_directory(dir_ / "locked");
+    write(path("locked/open.dat"), "old contents, longer than the new");
+    ASSERT_EQ(::chmod(path("locked/open.dat").c_str(), 0666), 0);
+    fs::create_directory(dir_ / "open");
+    ASSERT_EQ(::chmod(path("open").c_str(), 0777), 0);
+    write(path("open/locked.dat"), "kept");
+    ASSERT_EQ(::chmod(path("open/locked.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(path("locked").c_str(), 0555), 0);
+
+    const std::string inPlace = path("locked/open.dat");
+    EXPECT_TRUE(asUnprivilegedUser([&] { return replace(inPlace, "new"); }))
+        << "a writable file in a directory that takes no new file";
+    EXPECT_EQ(contents(inPlace), "new");
+    const std::string refused = path("open/locked.dat");
+    EXPECT_TRUE(asUnprivilegedUser([&] { return !replace(refused, "new"); }))
+        << "a file the user may not write, in a directory that would take a rename";
+    EXPECT_EQ(contents(refused), "kept");
+    EXPECT_EQ(fs::directory_iterator(dir_ / "locked")->path().filename(), "open.dat");
+    ::chmod(path("locked").c_str(), 0755);
+}
+
+TEST_F(FilesTest, OnlyARegularFileOpensForReadingAndNeverWaits) {
+    write(path("case"), "4 250");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string file;
+        files::OpenStatus status;
+        std::string bytes;
+    } cases[] = {
+        {path("case"), files::OpenStatus::opened, "4 250"},
+        {path("fifo"), files::OpenStatus::notRegular, ""},  // no writer: would wait for one for good
+        {"/dev/zero", files::OpenStatus::notRegular, ""},    // would never end
+        {dir_.string(), files::OpenStatus::notRegular, ""},
+        {path("missing"), files::OpenStatus::cannotOpen, ""},
+    };
+    for (const Case& c : cases) {
+        files::OpenStatus status = files::OpenStatus::opened;
+        EXPECT_EQ(readAll(c.file, status), c.bytes) << c.file;
+        EXPECT_EQ(status, c.status) << c.file;
+    }
+}
+
+TEST_F(FilesTest, AReadEndsAtTheSizeTheFileHadWhenOpened) {
+    write(path("growing"), "4 250");
+    files::OpenStatus status;
+    std::FILE* stream = files::openRegularFile(path("growing").c_str(), status);
+    ASSERT_NE(stream, nullptr);
+    std::ofstream(path("growing"), std::ios::binary | std::ios::app) << " 0 240 100";
+    std::string bytes;
+    for (int c; (c = std::fgetc(stream)) != EOF;) bytes += static_cast<char>(c);
+    EXPECT_EQ(bytes, "4 250");
+    EXPECT_FALSE(std::ferror(stream));
+    std::fclose(stream);
 }
 
 TEST_F(FilesTest, TokensAreRunsBetweenAnyMixOfTheSixSpaces) {

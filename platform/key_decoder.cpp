@@ -552,7 +552,8 @@ bool onlyIntroducer(const KeyDecoder& d) {
 
 constexpr int64_t noDeadline = -1;
 
-// When the silence, or for a string its age, settles what is pending.
+// When the silence, or for a string its age, settles what is pending; for a
+// late state, when the window for a tail is over.
 int64_t deadlineMs(const KeyDecoder& d) {
     switch (d.state) {
     case DecodeState::ground: return noDeadline;
@@ -564,10 +565,6 @@ int64_t deadlineMs(const KeyDecoder& d) {
     default: return d.lastByteMs + (onlyIntroducer(d) ? escapeTimeoutMs : sequenceTimeoutMs);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // What a deadline that has passed decides: a lone Escape, an Alt key, or a
 // sequence that never ended, dropped; for a key's sequence, whatever of it
@@ -581,8 +578,7 @@ void settle(KeyDecoder& d, int64_t deadline) {
         d.state = DecodeState::lateEscape;  // within the window from the Escape
         return;
     }
-    const bool alt = onlyIntroducer(d);
-    if (alt) {
+    if (onlyIntroducer(d)) {
         resolveEscapeWith(d, d.introducer, deadline);
     } else {
         finishSequence(d);

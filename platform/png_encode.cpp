@@ -20,9 +20,24 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp) {}
 
+// Kept out of line: built inside encodePng, the vector's own loop variables
+// would live across its setjmp.
+[[gnu::noinline]] std::vector<png_text> textChunks(const std::vector<PngText>& texts) {
+    std::vector<png_text> chunks;
+    for (const PngText& text : texts) {
+        png_text chunk{};
+        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        chunk.key = const_cast<png_charp>(text.keyword.c_str());
+        chunk.text = const_cast<png_charp>(text.text.c_str());
+        chunk.text_length = text.text.size();
+        chunks.push_back(chunk);
+    }
+    return chunks;
+}
+
 }  // namespace
 
-std::string encodePng(const Framebuffer& picture) {
+std::string encodePng(const Framebuffer& picture, const std::vector<PngText>& texts) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         return {};
@@ -53,6 +68,7 @@ std::string encodePng(const Framebuffer& picture) {
         const uint32_t rgb = terminal::vgaRgb(i);
         palette[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
     }
+    const std::vector<png_text> chunks = textChunks(texts);
 
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -64,6 +80,7 @@ std::string encodePng(const Framebuffer& picture) {
                  bitsPerPixel, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, paletteSize);
+    if (!chunks.empty()) png_set_text(png, info, const_cast<png_text*>(chunks.data()), static_cast<int>(chunks.size()));
     // Flat colours compress best unfiltered: on the graphs themselves
     // smaller than with any filter, at the default level in about a
     // millisecond at 640 x 480.

@@ -4,8 +4,8 @@
 
 namespace graphics {
 
-bool writePngFile(const char* path, const Framebuffer& picture) {
-    const std::string bytes = encodePng(picture);
+bool writePngFile(const char* path, const Framebuffer& picture, const std::vector<PngText>& texts) {
+    const std::string bytes = encodePng(picture, texts);
     return !bytes.empty() && files::replaceFile(path, bytes.data(), bytes.size());
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,9 +21,15 @@ namespace printer {
 namespace {
 
 constexpr char spoolCommand[] = "lp";
+constexpr char titleOption[] = "-t";
+// How often the wait looks whether lp has ended while it neither reads nor writes.
 constexpr int pollStepMs = 20;
 constexpr int msPerSecond = 1000;
 constexpr long nsPerMs = 1000000;
+
+SignalWatch signalWatch;
+// lp's process group while it runs, for a signal that ends the program.
+volatile sig_atomic_t runningGroup = -1;
 
 int64_t nowMs() {
     timespec now{};
@@ -72,9 +79,14 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
+void closePipe(Pipe& p) {
+    closeFd(p.read);
+    closeFd(p.write);
+}
+
 // lp's standard input from the pipe, its output to nowhere, its errors to the
 // second pipe; signals as a freshly started command has them.
-int spawnSpooler(pid_t& pid, const Pipe& input, const Pipe& errors) {
+int spawnSpooler(pid_t& pid, const char* title, const Pipe& input, const Pipe& errors) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -94,125 +106,153 @@ int spawnSpooler(pid_t& pid, const Pipe& input, const Pipe& errors) {
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
 #ifdef POSIX_SPAWN_SETSID
     // A session of its own has no terminal: a password prompt of lp's can
-    // then neither draw over the screen nor wait for keys meant for us.
+    // then neither draw over the screen nor wait for keys meant for us. Its
+    // process group is lp's, so everything lp starts can be stopped with it.
     flags |= POSIX_SPAWN_SETSID;
+#else
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attributes, 0);
 #endif
     posix_spawnattr_setflags(&attributes, flags);
 
     char command[sizeof spoolCommand];
     std::memcpy(command, spoolCommand, sizeof spoolCommand);
-    char* arguments[] = {command, nullptr};
+    char option[sizeof titleOption];
+    std::memcpy(option, titleOption, sizeof titleOption);
+    char* arguments[] = {command, option, const_cast<char*>(title), nullptr};
     const int status = ::posix_spawnp(&pid, spoolCommand, &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return status;
 }
 
-// The exit status once lp has ended, or -1 when the time ran out first.
-bool waitForExit(pid_t pid, int64_t deadlineMs, int& status) {
+
+// What the wait for lp saw.
+struct Spooling {
+    std::size_t written = 0;
+    ErrorLine errorLine;
+    bool exited = false;
+    int status = 0;
+};
+
+void readErrors(int& fd, ErrorLine& line) {
+    char chunk[256];
     for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) return true;
-        if (done < 0 && errno != EINTR) return false;
-        if (nowMs() >= deadlineMs) return false;
-        ::poll(nullptr, 0, pollStepMs);
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            line.take(chunk, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) closeFd(fd);
+        return;
+    }
+}
+
+// Writes the report and reads lp's errors side by side, so neither can
+// block the other, until lp has ended or the time is up. A signal is acted
+// on at once, as if a key were awaited.
+void superviseSpooler(pid_t pid, const char* bytes, std::size_t count, int64_t deadlineMs, Pipe& input,
+                      Pipe& errors, Spooling& spooling) {
+    while (!spooling.exited) {
+        const int64_t leftMs = deadlineMs - nowMs();
+        if (leftMs <= 0) return;
+        // Closing the write end is lp's end of input.
+        if (input.write >= 0 && spooling.written == count) closeFd(input.write);
+        pollfd watched[3] = {
+            {errors.read, POLLIN, 0}, {input.write, POLLOUT, 0}, {signalWatch.descriptor, POLLIN, 0}};
+        const int stepMs = leftMs < pollStepMs ? static_cast<int>(leftMs) : pollStepMs;
+        if (::poll(watched, 3, stepMs) < 0 && errno != EINTR) return;
+        if (watched[2].revents != 0 && signalWatch.act != nullptr) signalWatch.act();
+        if (watched[1].revents & POLLOUT) {
+            const ssize_t n = ::write(input.write, bytes + spooling.written, count - spooling.written);
+            if (n > 0) spooling.written += static_cast<std::size_t>(n);
+        }
+        if (watched[0].revents != 0) readErrors(errors.read, spooling.errorLine);
+        spooling.exited = ::waitpid(pid, &spooling.status, WNOHANG) == pid;
+    }
+    // A child of lp's may hold the error stream open: take what is there, not wait for its end.
+    if (errors.read >= 0) readErrors(errors.read, spooling.errorLine);
+}
+
+// Bytes still in the pipe once lp has gone: what it never read.
+int unreadBytes(int readEnd) {
+    int unread = 0;
+    if (::ioctl(readEnd, FIONREAD, &unread) != 0) return 0;
+    return unread;
+}
+
+void describeFailure(const Spooling& spooling, SpoolResult& result) {
+    const int status = spooling.status;
+    if (spooling.errorLine.length > 0) {
+        setError(result, "%s", spooling.errorLine.text);
+    } else if (WIFSIGNALED(status)) {
+        std::snprintf(result.errorText, sizeof result.errorText, "lp was ended by signal %d", WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+        std::snprintf(result.errorText, sizeof result.errorText, "lp ended with status %d", WEXITSTATUS(status));
+    } else {
+        setError(result, "%s did not read the whole report", spoolCommand);
     }
 }
 
 }  // namespace
 
-SpoolResult sendToSpooler(const char* bytes, std::size_t count) {
-    return sendToSpoolerWithin(bytes, count, spoolTimeoutMs);
+void setSignalWatch(SignalWatch watch) { signalWatch = watch; }
+
+void stopSpoolerNow() {
+    const pid_t group = runningGroup;
+    if (group > 0) ::kill(-group, SIGKILL);
 }
 
-SpoolResult sendToSpoolerWithin(const char* bytes, std::size_t count, int timeoutMs) {
+SpoolResult sendToSpooler(const char* bytes, std::size_t count, const char* title) {
+    return sendToSpoolerWithin(bytes, count, title, spoolTimeoutMs);
+}
+
+SpoolResult sendToSpoolerWithin(const char* bytes, std::size_t count, const char* title, int timeoutMs) {
     SpoolResult result;
     Pipe input;
     Pipe errors;
     if (!openPipe(input) || !openPipe(errors)) {
         setError(result, "cannot start lp: %s", std::strerror(errno));
-        closeFd(input.read);
-        closeFd(input.write);
+        closePipe(input);
         return result;
     }
-    // A command that stops reading must end the write with an error, not the program.
-    struct sigaction ignorePipe {};
-    struct sigaction previousPipe {};
-    ignorePipe.sa_handler = SIG_IGN;
-    sigemptyset(&ignorePipe.sa_mask);
-    ::sigaction(SIGPIPE, &ignorePipe, &previousPipe);
-
     pid_t pid = -1;
-    const int spawnStatus = spawnSpooler(pid, input, errors);
-    closeFd(input.read);
+    const int spawnStatus = spawnSpooler(pid, title, input, errors);
+    // The read end stays open here as well: the bytes left in the pipe when
+    // lp has gone are the ones it never read, however small the report.
+    // Holding it also means a write can never meet a closed pipe.
     closeFd(errors.write);
     if (spawnStatus != 0) {
-        setError(result, "cannot start lp: %s", std::strerror(spawnStatus));
-        closeFd(input.write);
-        closeFd(errors.read);
-        ::sigaction(SIGPIPE, &previousPipe, nullptr);
+        // As a shell says it: the command's name and why it did not run.
+        setError(result, "lp: %s", std::strerror(spawnStatus));
+        closePipe(input);
+        closePipe(errors);
         return result;
     }
-
-    const int64_t deadlineMs = nowMs() + timeoutMs;
+    runningGroup = pid;
     ::fcntl(input.write, F_SETFL, ::fcntl(input.write, F_GETFL) | O_NONBLOCK);
-    std::size_t written = 0;
-    bool writeFailed = false;
-    ErrorLine errorLine;
-    // Writes the report and reads lp's errors side by side, so neither can block the other.
-    while (errors.read >= 0 || input.write >= 0) {
-        const int64_t leftMs = deadlineMs - nowMs();
-        if (leftMs <= 0) break;
-        if (input.write >= 0 && written == count) closeFd(input.write);
-        pollfd watched[2] = {{errors.read, POLLIN, 0}, {input.write, POLLOUT, 0}};
-        const int ready = ::poll(watched, 2, static_cast<int>(leftMs));
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (watched[1].revents != 0) {
-            const ssize_t n = ::write(input.write, bytes + written, count - written);
-            if (n > 0) {
-                written += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                writeFailed = true;
-                closeFd(input.write);
-            }
-        }
-        if (watched[0].revents != 0) {
-            char chunk[256];
-            const ssize_t n = ::read(errors.read, chunk, sizeof chunk);
-            if (n > 0) errorLine.take(chunk, static_cast<std::size_t>(n));
-            else if (n == 0 || (errno != EINTR && errno != EAGAIN)) closeFd(errors.read);
+    ::fcntl(errors.read, F_SETFL, ::fcntl(errors.read, F_GETFL) | O_NONBLOCK);
+
+    Spooling spooling;
+    superviseSpooler(pid, bytes, count, nowMs() + timeoutMs, input, errors, spooling);
+    if (!spooling.exited) {
+        // The whole group: a command lp started must not outlive it.
+        stopSpoolerNow();
+        while (::waitpid(pid, &spooling.status, 0) < 0 && errno == EINTR) {
         }
     }
-    const bool timedOut = errors.read >= 0 || input.write >= 0;
-    closeFd(input.write);
-    closeFd(errors.read);
+    runningGroup = -1;
+    const bool allRead = spooling.written == count && unreadBytes(input.read) == 0;
+    closePipe(input);
+    closePipe(errors);
 
-    int status = 0;
-    if (timedOut || !waitForExit(pid, deadlineMs, status)) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        ::sigaction(SIGPIPE, &previousPipe, nullptr);
+    if (!spooling.exited) {
         setError(result, "%s did not finish in time", spoolCommand);
-        return result;
-    }
-    ::sigaction(SIGPIPE, &previousPipe, nullptr);
-
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !writeFailed && written == count) {
+    } else if (WIFEXITED(spooling.status) && WEXITSTATUS(spooling.status) == 0 && allRead) {
         result.taken = true;
-        return result;
-    }
-    if (errorLine.length > 0) {
-        setError(result, "%s", errorLine.text);
-    } else if (WIFSIGNALED(status)) {
-        std::snprintf(result.errorText, sizeof result.errorText, "lp was ended by signal %d", WTERMSIG(status));
-    } else if (WEXITSTATUS(status) != 0) {
-        // Whether the write also failed depends on when lp gave up: the status says more.
-        std::snprintf(result.errorText, sizeof result.errorText, "lp ended with status %d", WEXITSTATUS(status));
     } else {
-        setError(result, "%s stopped reading the report", spoolCommand);
+        describeFailure(spooling, result);
     }
     return result;
 }

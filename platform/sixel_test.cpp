@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/picture_test_support.h"
+#include "tests/harness/required_tool.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool decodeElsewhere(const std::string& sixel, const std::string& name, Framebuf
     const std::string command = "sixel2png -i '" + base + ".six' -o '" + base + ".png' 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0) {
-        error = "sixel2png failed (status " + std::to_string(status) + "); is libsixel-bin installed?";
+        error = "sixel2png failed (status " + std::to_string(status) + ")";
         return false;
     }
     picture_test::RgbImage image;
@@ -77,6 +78,7 @@ TEST(Sixel, BandsNameOnlyTheirColoursAndShortRunsStayLiteral) {
 }
 
 TEST(Sixel, DecodedElsewhereItGivesBackEveryPixel) {
+    MERIDUN_REQUIRE_TOOL("sixel2png", "libsixel-bin");
     struct Case {
         const char* name;
         Framebuffer picture;

@@ -37,10 +37,17 @@ constexpr char restoreSequence[] =
 constexpr int replyWaitMs = 200;
 constexpr uint32_t pictureImageId = 1;
 
-constexpr int ownSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int ownSignalCount = sizeof ownSignals / sizeof ownSignals[0];
-constexpr int crashSignalCount = sizeof crashSignals / sizeof crashSignals[0];
+// Handled by the loop, between keys: they stop, continue or resize.
+constexpr int loopSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process; the real-time
+// ones are added when the handlers are installed.
+constexpr int endingSignals[] = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,   SIGUSR2,
+                                 SIGALRM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+#ifdef SIGSTKFLT
+                                 SIGSTKFLT,
+#endif
+};
 
 constexpr int largeAllocationBytes = 2 * 1024 * 1024;
 constexpr int keptHeapBytes = 6 * 1024 * 1024;
@@ -56,13 +63,13 @@ struct TerminalState {
     termios saved{};
     int wakeRead = -1;
     int wakeWrite = -1;
-    struct sigaction previousOwn[ownSignalCount];
-    struct sigaction previousCrash[crashSignalCount];
+    struct sigaction previous[NSIG];
+    bool handled[NSIG] = {};
     Renderer renderer;
     KeyDecoder decoder;
     int64_t probeSentMs = -1;
-    bool replyWaitOver = false;
-    bool drawingTraitsTaken = false;  // the answers have set how frames are drawn  // waited once in vain: later graphs do not wait
+    bool replyWaitOver = false;  // waited once in vain: later graphs do not wait
+    bool drawingTraitsTaken = false;  // the answers have set how frames are drawn
     enum class PictureKind { none, sixel, kitty } pictureKind = PictureKind::none;
     PictureGeometry pictureGeometry;
     bool pictureLost = false;  // resized or resumed since the picture's size was taken
@@ -80,6 +87,13 @@ volatile sig_atomic_t kittyImageShown = 0;
 char kittyDeleteBytes[64];
 volatile sig_atomic_t kittyDeleteLength = 0;
 volatile sig_atomic_t wakeWriteFd = -1;
+// A signal that ends the program waits for a frame being written to end, so
+// the terminal never gets half an escape sequence before the restore.
+volatile sig_atomic_t writingFrame = 0;
+volatile sig_atomic_t deferredSignal = 0;
+// Set once, before any signal can come; run from the handler, so it may only
+// do what is safe there.
+void (*volatile beforeEndingHook)() = nullptr;
 
 // Only async-signal-safe calls: the crash handler uses it too.
 void writeAll(const char* bytes, std::size_t count) {
@@ -116,31 +130,77 @@ void onSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// Ends the process with the signal's own status, from a handler too.
+void endWithDefault(int signalNumber) {
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+}
+
+void restoreFromHandler() {
+    if (beforeEndingHook != nullptr) beforeEndingHook();
+    if (!crashRestoreNeeded) return;
+    if (screenEntered) writeRestore();
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
+}
+
 void onCrash(int signalNumber) {
-    if (crashRestoreNeeded) {
-        if (screenEntered) writeRestore();
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.saved);
-    }
+    restoreFromHandler();
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
 
-void installHandlers() {
+// Acts at once rather than through the loop: the program may be computing or
+// inside a system call that restarts itself, and would never see a flag.
+void onEndingSignal(int signalNumber) {
+    if (writingFrame) {
+        deferredSignal = signalNumber;
+        return;
+    }
+    restoreFromHandler();
+    endWithDefault(signalNumber);
+}
+
+void install(int signalNumber, void (*handler)(int), int flags) {
+    if (signalNumber <= 0 || signalNumber >= NSIG) return;
     struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = onSignal;
-    action.sa_flags = SA_RESTART;
-    for (int i = 0; i < ownSignalCount; ++i) ::sigaction(ownSignals[i], &action, &state.previousOwn[i]);
-    action.sa_handler = onCrash;
-    action.sa_flags = SA_RESETHAND;
-    for (int i = 0; i < crashSignalCount; ++i) {
-        ::sigaction(crashSignals[i], &action, &state.previousCrash[i]);
+    // A second signal must not break into a restore half sent.
+    sigfillset(&action.sa_mask);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    state.handled[signalNumber] = ::sigaction(signalNumber, &action, &state.previous[signalNumber]) == 0;
+}
+
+void installHandlers() {
+    for (int signalNumber : loopSignals) install(signalNumber, onSignal, SA_RESTART);
+    for (int signalNumber : crashSignals) install(signalNumber, onCrash, SA_RESETHAND);
+    for (int signalNumber : endingSignals) install(signalNumber, onEndingSignal, SA_RESTART);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        install(signalNumber, onEndingSignal, SA_RESTART);
     }
 }
 
 void removeHandlers() {
-    for (int i = 0; i < ownSignalCount; ++i) ::sigaction(ownSignals[i], &state.previousOwn[i], nullptr);
-    for (int i = 0; i < crashSignalCount; ++i) ::sigaction(crashSignals[i], &state.previousCrash[i], nullptr);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        if (state.handled[signalNumber]) ::sigaction(signalNumber, &state.previous[signalNumber], nullptr);
+        state.handled[signalNumber] = false;
+    }
+}
+
+// Every frame goes out through here; a signal that came meanwhile ends the
+// program once the frame is whole, and knows whether it entered the screen.
+void writeFrame(const char* bytes, std::size_t count, bool entersScreen) {
+    writingFrame = 1;
+    writeAll(bytes, count);
+    if (entersScreen) screenEntered = 1;
+    writingFrame = 0;
+    if (deferredSignal) {
+        restoreFromHandler();
+        endWithDefault(deferredSignal);
+    }
 }
 
 bool setRawMode() {
@@ -194,12 +254,7 @@ int64_t nowMs() {
 
 [[noreturn]] void endBySignal(int signalNumber) {
     close();
-    ::signal(signalNumber, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signalNumber);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signalNumber);
+    endWithDefault(signalNumber);
     std::_Exit(EXIT_FAILURE);  // only if the signal did not end the process
 }
 
@@ -235,7 +290,6 @@ void handleSignals() {
     while ((count = ::read(state.wakeRead, pending, sizeof pending)) > 0) {
         for (ssize_t i = 0; i < count; ++i) {
             switch (pending[i]) {
-            case SIGINT: case SIGTERM: case SIGHUP: case SIGQUIT: endBySignal(pending[i]);
             case SIGTSTP: suspend(); break;
             case SIGCONT: resume(); break;
             case SIGWINCH: readSize(); break;
@@ -353,10 +407,19 @@ void present() {
         state.drawingTraitsTaken = true;
     }
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
-    if (length > 0) writeAll(frame, length);
-    if (starting) screenEntered = 1;
+    if (length > 0) writeFrame(frame, length, starting);
     if (probing) noteProbeSent();
     screen.pendingBells = 0;
+}
+
+void setBeforeEnding(void (*hook)()) { beforeEndingHook = hook; }
+
+int signalDescriptor() { return state.opened ? state.wakeRead : -1; }
+
+void actOnSignals() {
+    if (!state.opened) return;
+    handleSignals();
+    present();
 }
 
 int TerminalKeys::readCode() {
@@ -377,8 +440,7 @@ void awaitReplies() {
         const bool probing = state.renderer.probePending;
         const bool starting = state.renderer.startSequencePending;
         std::size_t length = renderStartSequence(state.renderer, frame, sizeof frame);
-        writeAll(frame, length);
-        if (starting) screenEntered = 1;
+        writeFrame(frame, length, starting);
         if (probing) noteProbeSent();
     }
     if (state.decoder.traits.deviceAttributes || state.replyWaitOver) return;
@@ -434,10 +496,10 @@ void showPicture(const graphics::Framebuffer& picture) {
         graphics::appendSixel(picture, out);
     }
     appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
-    writeAll(out.data(), out.size());
-    std::string().swap(out);  // a large picture's bytes would stay resident
-    if (starting) screenEntered = 1;
+    // Marked first: a restore that deletes no image costs nothing.
     if (kitty) kittyImageShown = 1;
+    writeFrame(out.data(), out.size(), starting);
+    std::string().swap(out);  // a large picture's bytes would stay resident
     // The text screen is gone: the next update draws it whole.
     requestFullRedraw(state.renderer);
 }
@@ -455,7 +517,7 @@ int waitPictureKey() {
 }
 
 void finishPicture() {
-    if (kittyImageShown && state.active) writeAll(kittyDeleteBytes, static_cast<std::size_t>(kittyDeleteLength));
+    if (kittyImageShown && state.active) writeFrame(kittyDeleteBytes, static_cast<std::size_t>(kittyDeleteLength), false);
     kittyImageShown = 0;
     requestFullRedraw(state.renderer);
 }

@@ -29,6 +29,18 @@ public:
     int readCode() override;
 };
 
+// For a wait on something else than keys (the printer): a descriptor that
+// becomes readable when a signal comes, -1 before the terminal is open; and
+// the call that acts on the signals that came as a key wait does, showing the
+// screen again after a resize or a resume.
+int signalDescriptor();
+void actOnSignals();
+
+// A signal that ends the program ends it from its handler, whatever the
+// program is doing; hook runs there first (it must be async-signal-safe),
+// then the terminal is restored. Null for none.
+void setBeforeEnding(void (*hook)());
+
 // Pictures on this terminal, in sixel or the kitty graphics protocol, as
 // the terminal said it can when it was opened.
 const graphics::PixelTerminal* pictureOutput();

@@ -1,5 +1,7 @@
 #include "settings/parameters_menu.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/calc_bounds.h"
@@ -35,6 +37,24 @@ enum ParameterItem : int16_t {
     saveItem = 6,
     mainMenuItem = 7,
 };
+
+// The accuracy as typed: an infinity or NaN spelt out ("inf", "-nan") is
+// the number it names, so that the range rule makes a NaN or an infinity
+// 1.0; everything else is read as every typed number is.
+bool startsWithWord(const char* text, const char* word) {
+    for (; *word != '\0'; ++text, ++word) {
+        if (std::tolower(static_cast<unsigned char>(*text)) != *word) return false;
+    }
+    return true;
+}
+
+double typedAccuracy(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '+' || *p == '-') ++p;
+    const bool spelt = startsWithWord(p, "inf") || startsWithWord(p, "nan");
+    return spelt ? std::strtod(text, nullptr) : textToReal(text);
+}
 
 int16_t scanDivisionsShown(const WorkingSet& ws) {
     char text[scanDivisionsSize + 1] = {};
@@ -84,7 +104,7 @@ int16_t setAccuracy(WorkingSet& ws) {
                      "Accuracy has not been changed...")) {
         return 0;
     }
-    calc.accuracy = accuracyInRange(textToReal(ws.inputBuffer));
+    calc.accuracy = accuracyInRange(typedAccuracy(ws.inputBuffer));
     showReply(ws, formatStatus("New accuracy is = %1.2e...", calc.accuracy).text);
     return 0;
 }

@@ -178,6 +178,13 @@ TEST_F(ParametersMenuTest, StoresWhatIsTypedWithinItsBounds) {
         {"1-3\r", "New accuracy is = 1.00e-10...", 1e-10, 1000, "1000"},
         {"1abc\r", "New accuracy is = 1.00e-10...", 1e-10, 1000, "1000"},
         {"11e999\r", "New accuracy is = 1.00e+00...", 1.0, 1000, "1000"},
+        // An infinity or NaN spelt out is not at most 1; minus infinity is below 1e-10.
+        {"1inf\r", "New accuracy is = 1.00e+00...", 1.0, 1000, "1000"},
+        {"1 NaN\r", "New accuracy is = 1.00e+00...", 1.0, 1000, "1000"},
+        {"1-nan\r", "New accuracy is = 1.00e+00...", 1.0, 1000, "1000"},
+        {"1Infinity\r", "New accuracy is = 1.00e+00...", 1.0, 1000, "1000"},
+        {"1-inf\r", "New accuracy is = 1.00e-10...", 1e-10, 1000, "1000"},
+        {"10x1p3\r", "New accuracy is = 1.00e-10...", 1e-10, 1000, "1000"},
         {"10.001\r", "New accuracy is = 1.00e-03...", 0.001, 1000, "1000"},
         {"11e-10\r", "New accuracy is = 1.00e-10...", 1e-10, 1000, "1000"},
         {"20\r", "10000 iterations are now allowable...", 0.0001, 10000, "1000"},

@@ -44,7 +44,9 @@ void readSettings(std::FILE* stream, WorkingSet& ws) {
 }
 
 void loadSettings(WorkingSet& ws) {
-    ws.dataFile = std::fopen(settingsFileName, "r");
+    // A FIFO or a device in its place leaves the start-up values.
+    files::OpenStatus status;
+    ws.dataFile = files::openRegularFile(settingsFileName, status);
     if (ws.dataFile == nullptr) return;
     readSettings(ws.dataFile, ws);
     std::fclose(ws.dataFile);

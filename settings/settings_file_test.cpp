@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -125,6 +126,12 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadLeavesTheStartUpValues) {
     loadSettings(ws_);  // no file at all
     expectLoaded(ws_, startUp);
     std::filesystem::create_directory(settingsFileName);
+    loadSettings(ws_);
+    expectLoaded(ws_, startUp);
+    EXPECT_EQ(ws_.dataFile, nullptr);
+    // A FIFO would hold start-up for good, waiting for a writer.
+    std::filesystem::remove(settingsFileName);
+    ASSERT_EQ(::mkfifo(settingsFileName, 0644), 0);
     loadSettings(ws_);
     expectLoaded(ws_, startUp);
     EXPECT_EQ(ws_.dataFile, nullptr);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/sizing_options.h"
+#include "cli/sizing_report.h"
 #include "engine/calculate_results.h"
 #include "engine/what_if_changes.h"
 #include "engine/curve_fit.h"
@@ -24,29 +26,26 @@
 #include "output/results_graph.h"
 #include "platform/png_file.h"
 #include "settings/settings_file.h"
+#include "shell/printable_name.h"
 
 namespace meridun {
 
 namespace {
 
-constexpr char versionText[] = "meridun 0.1\n";
-constexpr char usageText[] =
-    "usage: meridun\n"
-    "       meridun report [--csv] [--stages N] [--rpm R] [--pressure PSI] [--flow GPM] [--optimize] CASE...\n"
-    "       meridun compare --well SC,SWL,PSI CASE...\n"
-    "       meridun graph CASE -o FILE.png [--size WxH] [--curve]\n"
-    "       meridun --help | --version\n";
+constexpr char programName[] = "meridun";
+constexpr char versionText[] = "meridun " MERIDUN_VERSION "\n";
 
-constexpr char readErrorMessage[] = "Error reading file...";
-constexpr char improperMessage[] = "Improper data file...";
-constexpr char cannotWriteMessage[] = "Error, cannot write to file...";
 constexpr char fitErrorMessage[] = "Error forming pump curve, press a key to continue...";
+constexpr char standardOutputName[] = "-";
 
 constexpr int defaultPictureWidth = 640;
 constexpr int defaultPictureHeight = 480;
 constexpr int smallestPicture = 16;
 constexpr int largestPicture = 8192;
 constexpr double fullOutputPercent = 100.0;
+constexpr int fewestPoints = 4;
+constexpr int valuesBesidesPoints = 6;  // count, stages, RPM and the three of the well
+constexpr std::size_t shortestCompareName = 20;
 
 struct WhatIfs {
     bool changeStages = false;
@@ -69,8 +68,12 @@ struct Options {
     int pictureWidth = defaultPictureWidth;
     int pictureHeight = defaultPictureHeight;
     bool curvePlot = false;
+    bool help = false;
+    SizingOptions sizing;
     std::vector<const char*> cases;
 };
+
+// ---- Reading the arguments -------------------------------------------------
 
 // A whole argument as one finite number, or false.
 bool parseReal(const char* text, double& value) {
@@ -92,7 +95,6 @@ bool parseStages(const char* text, int16_t& value) {
 }
 
 bool parseWell(const char* text, WellData& well) {
-    if (text == nullptr) return false;
     const std::string_view all(text);
     const std::size_t first = all.find(',');
     const std::size_t second = first == std::string_view::npos ? first : all.find(',', first + 1);
@@ -104,7 +106,6 @@ bool parseWell(const char* text, WellData& well) {
 }
 
 bool parseSize(const char* text, int& width, int& height) {
-    if (text == nullptr) return false;
     char* end = nullptr;
     const long w = std::strtol(text, &end, 10);
     if (end == text || (*end != 'x' && *end != 'X')) return false;
@@ -117,61 +118,232 @@ bool parseSize(const char* text, int& width, int& height) {
     return true;
 }
 
-int usageError(const char* why) {
-    std::fprintf(stderr, "meridun: %s\n%s", why, usageText);
+enum class Command { report, compare, graph };
+
+using CommandMask = unsigned;
+constexpr CommandMask inReport = 1;
+constexpr CommandMask inCompare = 2;
+constexpr CommandMask inGraph = 4;
+constexpr CommandMask inEvery = inReport | inCompare | inGraph;
+constexpr CommandMask whatIfCommands = inReport | inGraph;
+
+CommandMask maskOf(Command command) {
+    switch (command) {
+    case Command::report: return inReport;
+    case Command::compare: return inCompare;
+    case Command::graph: return inGraph;
+    }
+    return 0;
+}
+
+// A sizing option, read by the sizing's own reader.
+bool takeSizing(std::string_view name, const char* value, Options& options) {
+    return takeSizingOption(name, value, true, options.sizing) != OptionTaken::badValue;
+}
+
+// One option of the commands, with its help. A flag has no value name and
+// is taken with a null value.
+struct OptionSpec {
+    const char* name;
+    const char* shortName;
+    CommandMask commands;
+    const char* valueName;
+    const char* help;
+    bool (*take)(const char* value, Options& options);
+};
+
+// Every option, in the order the help lists them. A new option is a row here.
+constexpr OptionSpec optionTable[] = {
+    {"--csv", nullptr, inReport | inCompare, nullptr, "comma-separated values: a header line, then one row a case",
+     [](const char*, Options& o) { return o.csv = true; }},
+    {"--well", nullptr, inCompare | inGraph, "SC,SWL,PSI",
+     "the well: specific capacity (GPM/ft), standing water level (ft), outlet pressure (psi)",
+     [](const char* v, Options& o) { return o.haveWell = parseWell(v, o.well); }},
+    {"--stages", nullptr, whatIfCommands, "N", "calculate for N stages",
+     [](const char* v, Options& o) { return o.whatIfs.changeStages = parseStages(v, o.whatIfs.stages); }},
+    {"--rpm", nullptr, whatIfCommands, "RPM", "calculate for a motor speed of RPM revolutions a minute",
+     [](const char* v, Options& o) {
+         return o.whatIfs.changeRpm = parseReal(v, o.whatIfs.rpm) && o.whatIfs.rpm >= lowestRpm;
+     }},
+    {"--pressure", nullptr, whatIfCommands, "PSI", "set the outlet pressure (psi)",
+     [](const char* v, Options& o) { return o.whatIfs.changePressure = parseReal(v, o.whatIfs.outletPressure); }},
+    {"--flow", nullptr, whatIfCommands, "GPM", "set the flow rate (GPM); the outlet pressure follows from it",
+     [](const char* v, Options& o) { return o.whatIfs.changeFlow = parseReal(v, o.whatIfs.flowRate); }},
+    {"--optimize", nullptr, whatIfCommands, nullptr, "set the outlet pressure for the best hydraulic output",
+     [](const char*, Options& o) { return o.whatIfs.optimize = true; }},
+    {"--output", "-o", inGraph, "FILE", "write the PNG to FILE, or with - to standard output",
+     [](const char* v, Options& o) { return *(o.pictureFile = v) != '\0'; }},
+    {"--size", nullptr, inGraph, "WxH", "the picture's width and height in pixels, 16 to 8192 (640x480)",
+     [](const char* v, Options& o) { return parseSize(v, o.pictureWidth, o.pictureHeight); }},
+    {"--curve", nullptr, inGraph, nullptr, "the plot of the pump curve instead of the results graph",
+     [](const char*, Options& o) { return o.curvePlot = true; }},
+    {"--lift", nullptr, inEvery, "FT", "the rise from the wellhead to the point of use (ft; negative when lower)",
+     [](const char* v, Options& o) { return takeSizing("--lift", v, o); }},
+    {"--pipe", nullptr, inEvery, "LENGTH,DIAMETER[,C]",
+     "a pipe (repeatable): length (ft), inside diameter (in), Hazen-Williams C (140; PVC 150, new steel 120)",
+     [](const char* v, Options& o) { return takeSizing("--pipe", v, o); }},
+    {"--fittings", nullptr, inEvery, "FT", "the fittings' equivalent length, added to the first pipe (ft)",
+     [](const char* v, Options& o) { return takeSizing("--fittings", v, o); }},
+    {"--efficiency", nullptr, inEvery, "E1,E2,...", "the pump's efficiency at each curve point (%)",
+     [](const char* v, Options& o) { return takeSizing("--efficiency", v, o); }},
+    {"--service-factor", nullptr, inEvery, "SF", "the motor's service factor (1.0)",
+     [](const char* v, Options& o) { return takeSizing("--service-factor", v, o); }},
+    {"--motor-efficiency", nullptr, inEvery, "PCT", "the motor's efficiency (80 %)",
+     [](const char* v, Options& o) { return takeSizing("--motor-efficiency", v, o); }},
+    {"--hours", nullptr, inEvery, "PER_YEAR", "the hours the pump runs a year, for the energy figures",
+     [](const char* v, Options& o) { return takeSizing("--hours", v, o); }},
+    {"--price", nullptr, inEvery, "PER_KWH", "the price of a kilowatt-hour, for the cost a year",
+     [](const char* v, Options& o) { return takeSizing("--price", v, o); }},
+    {"--units", nullptr, inEvery, "us|si",
+     "the units of every option, line and column: feet, GPM, psi, hp (us) or m, m3/h, kPa, kW, mm (si)",
+     [](const char* v, Options& o) { return takeSizing("--units", v, o); }},
+    {"--json", nullptr, inReport | inCompare, nullptr, "one JSON object a line per case, the CSV's fields",
+     [](const char* v, Options& o) { return takeSizing("--json", v, o); }},
+    {"--help", "-h", inEvery, nullptr, "show this help and exit", [](const char*, Options& o) { return o.help = true; }},
+};
+
+// What each command is for, how it is called and one example.
+struct CommandSpec {
+    Command command;
+    const char* name;
+    const char* synopsis;
+    const char* purpose;
+    const char* example;
+};
+
+constexpr CommandSpec commandTable[] = {
+    {Command::report, "report", "meridun report [OPTION]... CASE...",
+     "Prints the figures of the table of results for each case. The changes apply\n"
+     "in this order: stages, speed, outlet pressure, flow rate, optimization.",
+     "meridun report --stages 3 --rpm 1750 well.dat"},
+    {Command::compare, "compare", "meridun compare --well SC,SWL,PSI [OPTION]... CASE...",
+     "Puts every case's pump in one well, one row each: the pumps in range first,\n"
+     "each group by how close the pump runs to its best hydraulic output.",
+     "meridun compare --well 15,80,40 pump1.dat pump2.dat"},
+    {Command::graph, "graph", "meridun graph CASE -o FILE.png [OPTION]...",
+     "Draws the results graph of a case, or its pump curve, as a PNG picture. The\n"
+     "well and the changes apply as in report.",
+     "meridun graph well.dat -o well.png --size 800x600"},
+};
+
+const CommandSpec* findCommand(std::string_view word) {
+    for (const CommandSpec& spec : commandTable) {
+        if (word == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+constexpr int helpFormWidth = 24;
+constexpr std::size_t helpTextWidth = 80 - 3 - helpFormWidth;
+
+// An option's help within 80 columns: the form, then its text wrapped at
+// word boundaries under itself.
+void printOptionHelp(std::FILE* out, const OptionSpec& option) {
+    std::string form = option.shortName == nullptr ? std::string("    ") : std::string(option.shortName) + ", ";
+    form += option.name;
+    if (option.valueName != nullptr) form += std::string(" ") + option.valueName;
+    std::string_view rest(option.help);
+    const char* lead = form.c_str();
+    // A form too wide for its column stands on a line of its own.
+    if (form.size() > static_cast<std::size_t>(helpFormWidth)) {
+        std::fprintf(out, "  %s\n", form.c_str());
+        lead = "";
+    }
+    while (!rest.empty()) {
+        std::size_t cut = rest.size();
+        if (cut > helpTextWidth) {
+            cut = rest.rfind(' ', helpTextWidth);
+            if (cut == std::string_view::npos) cut = helpTextWidth;
+        }
+        std::fprintf(out, "  %-*s %.*s\n", helpFormWidth, lead, static_cast<int>(cut), rest.data());
+        rest.remove_prefix(cut);
+        if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        lead = "";
+    }
+}
+
+void printCommandHelp(std::FILE* out, const CommandSpec& spec) {
+    std::fprintf(out, "usage: %s\n%s\n\n", spec.synopsis, spec.purpose);
+    for (const OptionSpec& option : optionTable) {
+        if ((option.commands & maskOf(spec.command)) != 0) printOptionHelp(out, option);
+    }
+    std::fprintf(out, "\nexample: %s\n", spec.example);
+}
+
+void printProgramHelp() {
+    std::printf("usage: meridun                 the full-screen program, in a terminal\n");
+    for (const CommandSpec& spec : commandTable) std::printf("       %s\n", spec.synopsis);
+    std::printf("       meridun -h | --help | -V | --version\n\n"
+                "A case is a file saved by the program. Without a command it runs full-screen.\n");
+    for (const CommandSpec& spec : commandTable) {
+        std::printf("\n");
+        printCommandHelp(stdout, spec);
+    }
+    std::printf("\nexit status: 0 every case solved, 2 a usage error, 3 a case that failed\n"
+                "See meridun(1) for the case file and the settings.\n");
+}
+
+int usageError(const CommandSpec* spec, const std::string& why) {
+    const std::string where = spec == nullptr ? std::string(programName) : std::string(programName) + " " + spec->name;
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), why.c_str());
+    if (spec == nullptr) {
+        std::fprintf(stderr, "Try 'meridun --help' for more information.\n");
+    } else {
+        std::fprintf(stderr, "usage: %s\nTry 'meridun %s --help' for more information.\n", spec->synopsis, spec->name);
+    }
     return commandUsageError;
 }
 
-enum class Command { report, compare, graph };
+const OptionSpec* findOption(std::string_view name, Command command) {
+    for (const OptionSpec& option : optionTable) {
+        if ((option.commands & maskOf(command)) == 0) continue;
+        if (name == option.name || (option.shortName != nullptr && name == option.shortName)) return &option;
+    }
+    return nullptr;
+}
 
-// Options and case names in any order; "--" ends the options.
+std::string quoted(std::string_view text) { return "'" + printableName(text) + "'"; }
+
+// Options and case names in any order; "--" ends the options, "--name=value"
+// is "--name value". False with the reason on a usage error.
 bool parseArguments(Command command, int argc, char** argv, Options& options, std::string& error) {
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg(argv[i]);
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == standardOutputName) {
             options.cases.push_back(argv[i]);
             continue;
         }
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool takesValue = true;
-        bool ok = true;
         if (arg == "--") {
             optionsEnded = true;
-            takesValue = false;
-        } else if (command == Command::report && arg == "--csv") {
-            options.csv = true;
-            takesValue = false;
-        } else if (command == Command::report && arg == "--optimize") {
-            options.whatIfs.optimize = true;
-            takesValue = false;
-        } else if (command == Command::report && arg == "--stages") {
-            ok = options.whatIfs.changeStages = parseStages(value, options.whatIfs.stages);
-        } else if (command == Command::report && arg == "--rpm") {
-            ok = options.whatIfs.changeRpm = parseReal(value, options.whatIfs.rpm);
-        } else if (command == Command::report && arg == "--pressure") {
-            ok = options.whatIfs.changePressure = parseReal(value, options.whatIfs.outletPressure);
-        } else if (command == Command::report && arg == "--flow") {
-            ok = options.whatIfs.changeFlow = parseReal(value, options.whatIfs.flowRate);
-        } else if (command == Command::compare && arg == "--well") {
-            ok = options.haveWell = parseWell(value, options.well);
-        } else if (command == Command::graph && arg == "-o") {
-            options.pictureFile = value;
-            ok = value != nullptr && *value != '\0';
-        } else if (command == Command::graph && arg == "--size") {
-            ok = parseSize(value, options.pictureWidth, options.pictureHeight);
-        } else if (command == Command::graph && arg == "--curve") {
-            options.curvePlot = true;
-            takesValue = false;
-        } else {
-            error = "unknown option " + std::string(arg);
+            continue;
+        }
+        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const OptionSpec* option = findOption(name, command);
+        if (option == nullptr) {
+            error = "unknown option " + quoted(name);
             return false;
         }
-        if (!ok) {
-            error = value == nullptr ? std::string(arg) + " needs a value" : "bad value for " + std::string(arg) + ": " + value;
+        const char* value = nullptr;
+        if (equals != std::string_view::npos) {
+            if (option->valueName == nullptr) {
+                error = "option " + std::string(option->name) + " takes no value";
+                return false;
+            }
+            value = argv[i] + equals + 1;
+        } else if (option->valueName != nullptr) {
+            if (i + 1 >= argc) {
+                error = "option " + std::string(name) + " needs a value (" + option->valueName + ")";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!option->take(value, options)) {
+            error = "bad value " + quoted(value) + " for " + std::string(name) + " (" + option->valueName + ")";
             return false;
         }
-        if (takesValue) ++i;
+        if (options.help) return true;
     }
     if (options.cases.empty()) {
         error = "no case file given";
@@ -181,12 +353,23 @@ bool parseArguments(Command command, int argc, char** argv, Options& options, st
         error = "compare needs --well SC,SWL,PSI";
         return false;
     }
-    if (command == Command::graph && (options.pictureFile == nullptr || options.cases.size() != 1)) {
-        error = "graph needs one case file and -o FILE.png";
+    if (command == Command::graph && options.pictureFile == nullptr) {
+        error = "graph needs -o FILE.png";
         return false;
     }
+    if (command == Command::graph && options.cases.size() != 1) {
+        error = "graph takes one case file, not " + std::to_string(options.cases.size());
+        return false;
+    }
+    if (options.csv && options.sizing.json) {
+        error = "--csv and --json cannot go together";
+        return false;
+    }
+    finishSizingOptions(options.sizing, options.whatIfs.outletPressure, options.whatIfs.flowRate, options.well);
     return true;
 }
+
+// ---- Reading and calculating the cases --------------------------------------
 
 // Start-up values, then "pump.ini" of the current directory, as at start-up.
 WorkingSet settingsInForce() {
@@ -196,25 +379,55 @@ WorkingSet settingsInForce() {
     return ws;
 }
 
-void reportFailure(const char* path, const char* message) { std::fprintf(stderr, "%s: %s\n", path, message); }
+void reportFailure(const char* path, const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\n", printableName(path).c_str(), reason.c_str());
+}
 
-// The case as the interactive retrieve takes it, or the reason it was refused.
-const char* loadCase(const char* path, WorkingSet& ws) {
-    CaseRecord record;
-    switch (readCaseFile(path, record)) {
+std::string systemReason(const char* what, int error) {
+    return error == 0 ? std::string(what) : std::string(what) + ": " + std::strerror(error);
+}
+
+// Why a case file was refused, in words that point at the fault.
+std::string refusalReason(CaseReadStatus status, const CaseRecord& record, int error) {
+    const int points = record.pumpCurve.pointCount;
+    switch (status) {
     case CaseReadStatus::read: break;
-    case CaseReadStatus::cannotOpen:
-    case CaseReadStatus::readError: return readErrorMessage;
-    default: return improperMessage;
+    case CaseReadStatus::cannotOpen: return systemReason("cannot open case file", error);
+    case CaseReadStatus::readError:
+        // No error number: a FIFO, a device, a socket, refused before any read.
+        return error == 0 ? "cannot read case file: not a regular file" : systemReason("cannot read case file", error);
+    case CaseReadStatus::noToken: return "improper case file: it holds no values";
+    case CaseReadStatus::badPointCount:
+        return "improper case file: the first value, the number of points, is not a whole number from 4 to 20";
+    case CaseReadStatus::endedEarly:
+        return "improper case file: " + std::to_string(record.valuesRead) + " values where a case of " +
+               std::to_string(points) + " points needs " + std::to_string(2 * points + valuesBesidesPoints);
+    case CaseReadStatus::tokenTooLong:
+        return "improper case file: value " + std::to_string(record.valuesRead + 1) + " is longer than " +
+               std::to_string(caseTokenSize - 1) + " characters";
+    case CaseReadStatus::stagesBelowOne: return "improper case file: the curve's stages are fewer than 1";
+    case CaseReadStatus::rpmNotUsable: return "improper case file: the curve's motor RPM is not a finite number above 0";
+    case CaseReadStatus::badEfficiency:
+        return "improper case file: the efficiency block does not give one percentage from 0 to 100 for each point";
     }
+    return {};
+}
+
+// The case as the interactive retrieve takes it; the reason it was refused.
+std::string loadCase(const char* path, WorkingSet& ws) {
+    CaseRecord record;
+    errno = 0;
+    const CaseReadStatus status = readCaseFile(path, record);
+    const int error = errno;
+    if (status != CaseReadStatus::read) return refusalReason(status, record, error);
     takeCase(ws, record);
     ws.curveMissing = 0;
     ws.wellDataMissing = 0;
-    return nullptr;
+    return {};
 }
 
 // The what-ifs in the calculation menu's order; the reason when one fails.
-const char* applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs) {
+std::string applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs, const SizingOptions& sizing) {
     if (whatIfs.changeStages) ws.stages = usableStages(whatIfs.stages);
     if (whatIfs.changeRpm) ws.rpm = whatIfs.rpm;
     if (whatIfs.changePressure) ws.wellData.outletPressure = whatIfs.outletPressure;
@@ -223,66 +436,110 @@ const char* applyWhatIfs(WorkingSet& ws, const WhatIfs& whatIfs) {
         // case has none, so the pump is fitted as it now stands.
         if (fitPumpCurve(ws) != fitDone) return calcOutcomeMessage(CalcOutcome::badData);
         switch (setFlowRate(ws, whatIfs.flowRate)) {
-        case FlowChange::accepted: break;
+        case FlowChange::accepted: pressureForSystemFlow(ws, sizing, whatIfs.flowRate); break;
         case FlowChange::outOfRange: return flowOutOfRangeMessage;
         case FlowChange::badData: return calcOutcomeMessage(CalcOutcome::badData);
         }
     }
-    if (whatIfs.optimize && optimizeOutletPressure(ws) != Optimization::done) return calcOutcomeMessage(CalcOutcome::badData);
-    return nullptr;
+    if (whatIfs.optimize) {
+        if (optimizeOutletPressure(ws) != Optimization::done) return calcOutcomeMessage(CalcOutcome::badData);
+        pressureForSystemFlow(ws, sizing, ws.results.bestEfficiencyFlow);
+    }
+    return {};
+}
+
+// A value that overflows in the file (1e999) reads as infinite: no figure
+// can come of it, whichever check of the calculation it would meet first.
+bool valuesFinite(const WorkingSet& ws) {
+    const PumpCurve& curve = ws.pumpCurve;
+    for (int i = 0; i < curve.pointCount; ++i) {
+        if (!std::isfinite(curve.head[i]) || !std::isfinite(curve.flow[i])) return false;
+    }
+    return std::isfinite(curve.curveRpm) && std::isfinite(ws.rpm) && std::isfinite(ws.wellData.specificCapacity) &&
+           std::isfinite(ws.wellData.standingWaterLevel) && std::isfinite(ws.wellData.outletPressure);
+}
+
+// The case read, put in the given well, and changed as the options say.
+std::string prepareCase(const char* path, const Options& options, WorkingSet& ws) {
+    std::string failure = loadCase(path, ws);
+    if (failure.empty() && options.haveWell) ws.wellData = options.well;
+    if (failure.empty() && !valuesFinite(ws)) failure = calcOutcomeMessage(CalcOutcome::badData);
+    if (failure.empty()) failure = applyWhatIfs(ws, options.whatIfs, options.sizing);
+    return failure;
 }
 
 struct Evaluation {
     const char* path = nullptr;
     WorkingSet ws;
     ResultFigures figures;
+    Sizing sizing;
+    std::string failure;  // empty once solved
 };
 
-// Reads, changes and calculates one case; false with the reason on standard error.
-bool evaluate(const char* path, const WorkingSet& settings, const WhatIfs& whatIfs, const WellData* well,
-              Evaluation& out) {
-    out.path = path;
-    out.ws = settings;
-    const char* failure = loadCase(path, out.ws);
-    if (failure == nullptr && well != nullptr) out.ws.wellData = *well;
-    if (failure == nullptr) failure = applyWhatIfs(out.ws, whatIfs);
-    if (failure == nullptr) {
-        const CalcOutcome outcome = solveOperatingPoint(out.ws);
-        if (outcome != CalcOutcome::solved) failure = calcOutcomeMessage(outcome);
+// Finite values can still overflow on the way; no output shows such a figure.
+bool figuresFinite(const Evaluation& e) {
+    const WorkingSet& ws = e.ws;
+    const double figures[] = {ws.rpm, e.figures.operatingHeadFeet, ws.wellData.outletPressure,
+                              ws.wellData.standingWaterLevel, ws.results.pumpingWaterLevel,
+                              ws.wellData.specificCapacity, ws.results.flowRate, e.figures.hydraulicHp,
+                              e.figures.percentOfMax, ws.curveFit.c1, ws.curveFit.c2, ws.curveFit.c3, ws.curveFit.c4};
+    for (const double figure : figures) {
+        if (!std::isfinite(figure)) return false;
     }
-    if (failure != nullptr) {
-        reportFailure(path, failure);
-        return false;
+    for (int i = 0; i < e.figures.curve.pointCount; ++i) {
+        if (!std::isfinite(e.figures.curve.head[i]) || !std::isfinite(e.figures.curve.flow[i])) return false;
     }
-    out.figures = computeResultFigures(out.ws);
     return true;
 }
 
-std::string csvField(const char* text) {
-    if (std::strpbrk(text, ",\"\r\n") == nullptr) return text;
-    std::string quoted = "\"";
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '"') quoted += '"';
-        quoted += *p;
+// Reads, changes and calculates one case; a failure is named on standard error.
+Evaluation evaluate(const char* path, const WorkingSet& settings, const Options& options) {
+    Evaluation e;
+    e.path = path;
+    e.ws = settings;
+    e.failure = prepareCase(path, options, e.ws);
+    if (e.failure.empty()) e.failure = solveSizedCase(e.ws, options.sizing, e.sizing);
+    if (e.failure.empty()) {
+        e.figures = computeResultFigures(e.ws);
+        if (!figuresFinite(e)) e.failure = calcOutcomeMessage(CalcOutcome::badData);
     }
-    return quoted + "\"";
+    if (!e.failure.empty()) reportFailure(path, e.failure);
+    return e;
+}
+
+// ---- Printing the results ----------------------------------------------------
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"") == std::string::npos) return text;
+    std::string quotedText = "\"";
+    for (const char c : text) {
+        if (c == '"') quotedText += '"';
+        quotedText += c;
+    }
+    return quotedText + "\"";
 }
 
 constexpr char csvHeader[] =
     "case,stages,rpm,total_dynamic_head_ft,outlet_pressure_psi,standing_water_level_ft,pumping_water_level_ft,"
-    "specific_capacity_gpm_per_ft,flow_rate_gpm,hydraulic_hp,percent_of_max,c1,c2,c3,c4,in_range\n";
+    "specific_capacity_gpm_per_ft,flow_rate_gpm,hydraulic_hp,percent_of_max,c1,c2,c3,c4,in_range,error\n";
 
+// A failed case keeps its row: the figures empty and the reason last.
 void printCsvRow(const Evaluation& e) {
+    const std::string name = csvField(printableName(e.path));
+    if (!e.failure.empty()) {
+        std::printf("%s,,,,,,,,,,,,,,,,%s\n", name.c_str(), csvField(e.failure).c_str());
+        return;
+    }
     const WorkingSet& ws = e.ws;
-    std::printf("%s,%d,%.1f,%.2f,%.2f,%.2f,%.2f,%.2f,%.1f,%.2f,%.2f,%.4e,%.4e,%.4e,%.4e,%s\n", csvField(e.path).c_str(),
-                ws.stages, ws.rpm, e.figures.operatingHeadFeet, ws.wellData.outletPressure,
-                ws.wellData.standingWaterLevel, ws.results.pumpingWaterLevel, ws.wellData.specificCapacity,
-                ws.results.flowRate, e.figures.hydraulicHp, e.figures.percentOfMax, ws.curveFit.c1, ws.curveFit.c2,
-                ws.curveFit.c3, ws.curveFit.c4, e.figures.outOfRange ? "no" : "yes");
+    std::printf("%s,%d,%.1f,%.2f,%.2f,%.2f,%.2f,%.2f,%.1f,%.2f,%.2f,%.4e,%.4e,%.4e,%.4e,%s,\n", name.c_str(), ws.stages,
+                ws.rpm, e.figures.operatingHeadFeet, ws.wellData.outletPressure, ws.wellData.standingWaterLevel,
+                ws.results.pumpingWaterLevel, ws.wellData.specificCapacity, ws.results.flowRate, e.figures.hydraulicHp,
+                e.figures.percentOfMax, ws.curveFit.c1, ws.curveFit.c2, ws.curveFit.c3, ws.curveFit.c4,
+                e.figures.outOfRange ? "no" : "yes");
 }
 
 void printReport(const Evaluation& e) {
-    std::printf("%s\n", e.path);
+    std::printf("%s\n", printableName(e.path).c_str());
     for (const FigureLine& line : tableFigureLines(e.ws, e.figures)) {
         std::fputs(line.text, stdout);
         std::fputc('\n', stdout);
@@ -290,32 +547,133 @@ void printReport(const Evaluation& e) {
     if (e.figures.outOfRange) std::printf("%s\n", outOfRangeWarning);
 }
 
+// The sizing's own table, CSV and JSON once a sizing option asks for them
+// or the case brings an efficiency; otherwise the report as it always was.
+bool printSized(const Options& options, const Evaluation& e, bool& first) {
+    const SizingOptions& sizing = options.sizing;
+    const std::string name = printableName(e.path);
+    if (sizing.json) {
+        if (e.failure.empty()) {
+            printSizedJson(name.c_str(), e.ws, e.figures, e.sizing, sizing);
+        } else {
+            printJsonFailure(name.c_str(), e.failure);
+        }
+    } else if (options.csv && sizing.any) {
+        printSizedCsvRow(name.c_str(), e.ws, e.figures, e.sizing, sizing, e.failure);
+    } else if (e.failure.empty() && !options.csv && (sizing.any || e.sizing.hasEfficiency)) {
+        if (!first) std::fputc('\n', stdout);
+        std::printf("%s\n", name.c_str());
+        printSizedTable(e.ws, e.figures, e.sizing, sizing);
+        if (e.figures.outOfRange) std::printf("%s\n", outOfRangeWarning);
+    } else {
+        return false;
+    }
+    first = false;
+    return true;
+}
+
 int runReport(const Options& options) {
     const WorkingSet settings = settingsInForce();
     int status = commandsSolved;
-    if (options.csv) std::fputs(csvHeader, stdout);
-    bool first = true;
-    Evaluation e;
-    for (const char* path : options.cases) {
-        if (!evaluate(path, settings, options.whatIfs, nullptr, e)) {
-            status = commandCaseFailed;
-            continue;
+    if (options.csv) {
+        if (options.sizing.any) {
+            printSizedCsvHeader(options.sizing);
+        } else {
+            std::fputs(csvHeader, stdout);
         }
+    }
+    bool first = true;
+    for (const char* path : options.cases) {
+        const Evaluation e = evaluate(path, settings, options);
+        if (!e.failure.empty()) status = commandCaseFailed;
+        if (printSized(options, e, first)) continue;
         if (options.csv) {
             printCsvRow(e);
-        } else {
+        } else if (e.failure.empty()) {
             if (!first) std::fputc('\n', stdout);
             printReport(e);
+            first = false;
         }
-        first = false;
     }
     return status;
 }
 
-// Nearest its best hydraulic output first, pumps in range before the rest.
+// The names padded by what a terminal shows, so that a long or non-ASCII
+// name widens the column instead of pushing the figures out of line.
+std::string padded(const std::string& text, std::size_t width) {
+    const std::size_t shown = static_cast<std::size_t>(printedWidth(text));
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
+// The column of names as wide as the longest shown.
+std::size_t nameColumnWidth(const std::vector<Evaluation>& rows) {
+    std::size_t width = shortestCompareName;
+    for (const Evaluation& e : rows) {
+        if (e.failure.empty()) width = std::max(width, static_cast<std::size_t>(printedWidth(printableName(e.path))));
+    }
+    return width;
+}
+
+// Nearest its best hydraulic output first, pumps in range before the rest,
+// and the cases that failed last.
 bool runsCloser(const Evaluation& a, const Evaluation& b) {
+    if (a.failure.empty() != b.failure.empty()) return a.failure.empty();
+    if (!a.failure.empty()) return false;
     if (a.figures.outOfRange != b.figures.outOfRange) return !a.figures.outOfRange;
     return std::fabs(fullOutputPercent - a.figures.percentOfMax) < std::fabs(fullOutputPercent - b.figures.percentOfMax);
+}
+
+void printComparison(const std::vector<Evaluation>& rows) {
+    const std::size_t width = nameColumnWidth(rows);
+    std::printf("%s %6s %8s %9s %8s %8s %9s  %s\n", padded("case", width).c_str(), "stages", "RPM", "flow GPM", "TDH ft",
+                "bhp", "% of max", "range");
+    for (const Evaluation& e : rows) {
+        if (!e.failure.empty()) continue;
+        std::printf("%s %6d %8.1f %9.1f %8.2f %8.2f %9.2f  %s\n", padded(printableName(e.path), width).c_str(),
+                    e.ws.stages, e.ws.rpm, e.ws.results.flowRate, e.figures.operatingHeadFeet, e.figures.hydraulicHp,
+                    e.figures.percentOfMax, e.figures.outOfRange ? "out of range" : "in range");
+    }
+}
+
+// The most efficient at its duty first, pumps in range before the rest, and
+// the cases that failed last.
+bool runsMoreEfficiently(const Evaluation& a, const Evaluation& b) {
+    if (a.failure.empty() != b.failure.empty()) return a.failure.empty();
+    if (!a.failure.empty()) return false;
+    if (a.figures.outOfRange != b.figures.outOfRange) return !a.figures.outOfRange;
+    return a.sizing.power.dutyEfficiencyPercent > b.sizing.power.dutyEfficiencyPercent;
+}
+
+// Ranked by efficiency where every solved pump has one, and shown with the
+// sizing's columns; false to leave the rows to the compare of old.
+bool printSizedCompare(const Options& options, std::vector<Evaluation>& rows) {
+    const bool everyEfficiency =
+        std::any_of(rows.begin(), rows.end(), [](const Evaluation& e) { return e.failure.empty(); }) &&
+        std::all_of(rows.begin(), rows.end(),
+                    [](const Evaluation& e) { return !e.failure.empty() || e.sizing.hasEfficiency; });
+    if (!options.sizing.any && !options.sizing.json && !everyEfficiency) return false;
+    std::stable_sort(rows.begin(), rows.end(), everyEfficiency ? runsMoreEfficiently : runsCloser);
+    const std::size_t width = nameColumnWidth(rows);
+    if (options.csv) {
+        printSizedCsvHeader(options.sizing);
+    } else if (!options.sizing.json) {
+        printSizedCompareHeader(padded("case", width).c_str(), options.sizing);
+    }
+    for (const Evaluation& e : rows) {
+        const std::string name = printableName(e.path);
+        if (options.sizing.json) {
+            if (e.failure.empty()) {
+                printSizedJson(name.c_str(), e.ws, e.figures, e.sizing, options.sizing);
+            } else {
+                printJsonFailure(name.c_str(), e.failure);
+            }
+        } else if (options.csv) {
+            printSizedCsvRow(name.c_str(), e.ws, e.figures, e.sizing, options.sizing, e.failure);
+        } else if (e.failure.empty()) {
+            printSizedCompareRow(padded(name, width).c_str(), e.ws, e.figures, e.sizing, options.sizing);
+        }
+    }
+    return true;
 }
 
 int runCompare(const Options& options) {
@@ -323,47 +681,76 @@ int runCompare(const Options& options) {
     int status = commandsSolved;
     std::vector<Evaluation> rows;
     for (const char* path : options.cases) {
-        Evaluation e;
-        if (evaluate(path, settings, WhatIfs{}, &options.well, e)) {
-            rows.push_back(e);
-        } else {
-            status = commandCaseFailed;
-        }
+        rows.push_back(evaluate(path, settings, options));
+        if (!rows.back().failure.empty()) status = commandCaseFailed;
     }
+    if (printSizedCompare(options, rows)) return status;
     std::stable_sort(rows.begin(), rows.end(), runsCloser);
-    std::printf("%-20s %6s %8s %9s %8s %8s %9s  %s\n", "case", "stages", "RPM", "flow GPM", "TDH ft", "bhp", "% of max",
-                "range");
-    for (const Evaluation& e : rows) {
-        std::printf("%-20s %6d %8.1f %9.1f %8.2f %8.2f %9.2f  %s\n", e.path, e.ws.stages, e.ws.rpm, e.ws.results.flowRate,
-                    e.figures.operatingHeadFeet, e.figures.hydraulicHp, e.figures.percentOfMax,
-                    e.figures.outOfRange ? "out of range" : "in range");
+    if (options.csv) {
+        std::fputs(csvHeader, stdout);
+        for (const Evaluation& e : rows) printCsvRow(e);
+    } else {
+        printComparison(rows);
     }
     return status;
 }
 
+// The picture of the graph the options ask for; the reason when there is none.
+std::string drawRequestedGraph(const char* path, const Options& options, graphics::Framebuffer& picture) {
+    const WorkingSet settings = settingsInForce();
+    if (!options.curvePlot) {
+        const Evaluation e = evaluate(path, settings, options);
+        if (e.failure.empty()) {
+            picture = drawGraphPicture(e.ws, resultsGraphIn(options.sizing), options.pictureWidth, options.pictureHeight);
+        }
+        return e.failure;
+    }
+    WorkingSet ws = settings;
+    std::string failure = prepareCase(path, options, ws);
+    if (failure.empty() && fitPumpCurve(ws) != fitDone) failure = fitErrorMessage;
+    if (!failure.empty()) {
+        reportFailure(path, failure);
+        return failure;
+    }
+    scanHydraulicHp(ws);
+    picture = drawGraphPicture(ws, pumpCurvePlotIn(options.sizing), options.pictureWidth, options.pictureHeight);
+    return {};
+}
+
 int runGraph(const Options& options) {
     const char* path = options.cases.front();
-    WorkingSet ws = settingsInForce();
     graphics::Framebuffer picture;
-    if (options.curvePlot) {
-        const char* failure = loadCase(path, ws);
-        if (failure == nullptr && fitPumpCurve(ws) != fitDone) failure = fitErrorMessage;
-        if (failure != nullptr) {
-            reportFailure(path, failure);
-            return commandCaseFailed;
-        }
-        scanHydraulicHp(ws);
-        picture = drawGraphPicture(ws, renderPumpCurve, options.pictureWidth, options.pictureHeight);
-    } else {
-        Evaluation e;
-        if (!evaluate(path, ws, WhatIfs{}, nullptr, e)) return commandCaseFailed;
-        picture = drawGraphPicture(e.ws, renderResultsGraph, options.pictureWidth, options.pictureHeight);
+    if (!drawRequestedGraph(path, options, picture).empty()) return commandCaseFailed;
+    const std::vector<graphics::PngText> texts = {{"Title", printableName(path)},
+                                                  {"Software", std::string(programName) + " " + MERIDUN_VERSION}};
+    if (std::string_view(options.pictureFile) == standardOutputName) {
+        const std::string bytes = graphics::encodePng(picture, texts);
+        if (bytes.empty()) return commandCaseFailed;
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        return commandsSolved;
     }
-    if (!graphics::writePngFile(options.pictureFile, picture)) {
-        reportFailure(options.pictureFile, cannotWriteMessage);
+    errno = 0;
+    if (!graphics::writePngFile(options.pictureFile, picture, texts)) {
+        reportFailure(options.pictureFile, systemReason("cannot write the picture", errno));
         return commandCaseFailed;
     }
     return commandsSolved;
+}
+
+int runCommand(const CommandSpec& spec, int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseArguments(spec.command, argc, argv, options, error)) return usageError(&spec, error);
+    if (options.help) {
+        printCommandHelp(stdout, spec);
+        return commandsSolved;
+    }
+    switch (spec.command) {
+    case Command::report: return runReport(options);
+    case Command::compare: return runCompare(options);
+    case Command::graph: return runGraph(options);
+    }
+    return commandUsageError;
 }
 
 }  // namespace
@@ -372,32 +759,17 @@ bool isCommandLine(int argc, char** /*argv*/) { return argc > 1; }
 
 int runCommandLine(int argc, char** argv) {
     const std::string_view word = argv[1];
-    if (word == "--help" || word == "-h") {
-        std::fputs(usageText, stdout);
-        return commandsSolved;
-    }
-    if (word == "--version") {
-        std::fputs(versionText, stdout);
-        return commandsSolved;
-    }
-    Command command;
-    if (word == "report") {
-        command = Command::report;
-    } else if (word == "compare") {
-        command = Command::compare;
-    } else if (word == "graph") {
-        command = Command::graph;
-    } else {
-        return usageError(("unknown command " + std::string(word)).c_str());
-    }
-    Options options;
-    std::string error;
-    if (!parseArguments(command, argc, argv, options, error)) return usageError(error.c_str());
     int status = commandsSolved;
-    switch (command) {
-    case Command::report: status = runReport(options); break;
-    case Command::compare: status = runCompare(options); break;
-    case Command::graph: status = runGraph(options); break;
+    if (word == "--help" || word == "-h") {
+        printProgramHelp();
+    } else if (word == "--version" || word == "-V") {
+        std::fputs(versionText, stdout);
+    } else if (const CommandSpec* spec = findCommand(word)) {
+        status = runCommand(*spec, argc, argv);
+    } else if (word.starts_with("-")) {
+        return usageError(nullptr, "unknown option " + quoted(word));
+    } else {
+        return usageError(nullptr, "unknown command " + quoted(word));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("meridun: cannot write the output\n", stderr);

@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/pixel_terminal.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
@@ -28,7 +29,11 @@ int main(int argc, char** argv) {
     console::setKeySource(&keys);
     console::setPresenter(terminal::present);
     graphics::setPixelTerminal(terminal::pictureOutput());
+    printer::setSignalWatch({terminal::signalDescriptor(), terminal::actOnSignals});
+    terminal::setBeforeEnding(printer::stopSpoolerNow);
     const int status = meridun::runProgram(ws);
+    terminal::setBeforeEnding(nullptr);
+    printer::setSignalWatch({});
     graphics::setPixelTerminal(nullptr);
     console::setPresenter(nullptr);
     console::setKeySource(nullptr);

@@ -19,7 +19,6 @@ constexpr char bottomRight = static_cast<char>(188);
 
 constexpr int enterKey = 13;
 constexpr int backspaceKey = 8;
-constexpr int extendedKey = 0;
 constexpr int leftArrow = 75;
 constexpr int lastEchoColumn = console::screenColumns - 1;  // 0-based: column 79
 // Columns left for typing after the longest prompt of 58 characters.
@@ -29,6 +28,28 @@ void writeCharAt(int16_t column, int16_t row, char glyph) {
     const char text[] = {glyph, '\0'};
     console::moveCursor(column, row);
     console::writeText(text);
+}
+
+// Where a line is typed: from the cursor to two columns short of the
+// region's right edge, so that the cursor after the text stays inside the
+// row and never reaches the frame or the screen's last column.
+struct EchoField {
+    int column;  // in the current region
+    int row;
+    int width;   // characters on view
+};
+
+EchoField echoFieldAtCursor() {
+    const console::Region& region = console::current().region;
+    EchoField field{console::cursorColumn(), console::cursorRow(), 0};
+    field.width = std::max(1, region.right - region.left - field.column);
+    return field;
+}
+
+// A text longer than the field shows its end, the cursor after it.
+void showTextEnd(const EchoField& field, const char* text, int count) {
+    console::moveCursor(field.column, field.row);
+    for (int i = count - field.width; i < count; ++i) console::writeGlyph(static_cast<uint8_t>(text[i]));
 }
 
 }  // namespace
@@ -58,26 +79,27 @@ int16_t readLine(WorkingSet& ws) {
     int16_t count = 0;
     const int16_t capacity = static_cast<int16_t>(buffer[0] - 1);
     buffer[1] = 0;
+    const EchoField field = echoFieldAtCursor();
     for (;;) {
         int code = console::readKey();
         if (code == enterKey) break;
-        if (code == extendedKey) {
+        if (code == console::extendedKeyCode) {
             if (console::readKey() != leftArrow) continue;  // only Left arrow edits
             code = backspaceKey;
         }
         if (code == backspaceKey) {
             if (count > 0) {
                 buffer[1] = static_cast<char>(--count);
-                console::writeText("\b \b");
+                if (count >= field.width) showTextEnd(field, buffer + 2, count);
+                else console::writeText("\b \b");
             }
             continue;
         }
-        // The echo stops short of the last column: there it would overwrite
-        // the frame, or on the status line scroll the whole screen up.
-        if (count < capacity && console::current().screen.cursorColumn < lastEchoColumn) {
+        if (count < capacity) {
             buffer[2 + count] = static_cast<char>(code);
             buffer[1] = static_cast<char>(++count);
-            console::writeGlyph(static_cast<uint8_t>(code));
+            if (count <= field.width) console::writeGlyph(static_cast<uint8_t>(code));
+            else showTextEnd(field, buffer + 2, count);
         }
     }
     buffer[2 + count] = '\0';
@@ -146,6 +168,10 @@ void showReply(const WorkingSet& ws, const char* text) {
     console::setCursorShape(console::CursorShape::hidden);
 }
 
-void waitForKey() { console::readKey(); }
+void waitForKey() {
+    // Both codes of an extended key: the second would otherwise reach the
+    // menu as an item (Down's is the "P" of print).
+    if (console::readKey() == console::extendedKeyCode) console::readKey();
+}
 
 }  // namespace meridun

@@ -55,7 +55,7 @@ bool askForValue(WorkingSet& ws, const char* prompt, const char* notChanged);
 // the line has been typed.
 void showReply(const WorkingSet& ws, const char* text);
 
-// A wait for any key; the code is of no interest.
+// A wait for any key, the whole of an extended key; the code is of no interest.
 void waitForKey();
 
 }  // namespace meridun

@@ -119,6 +119,18 @@ TEST_F(ScreenKitTest, EditingALine) {
     EXPECT_EQ(meridun::textToReal(ws_.inputBuffer), 0.0);
 }
 
+// The next code read after the wait is the key pressed after it.
+TEST_F(ScreenKitTest, AWaitForAnyKeyTakesTheWholeKey) {
+    for (int second : {harness::pc::down, harness::pc::right, harness::pc::end, harness::pc::del}) {
+        console_.keys.extended(second).type("z");
+        meridun::waitForKey();
+        EXPECT_EQ(console::readKey(), 'z') << second;
+    }
+    console_.keys.type("xz");
+    meridun::waitForKey();
+    EXPECT_EQ(console::readKey(), 'z');
+}
+
 TEST_F(ScreenKitTest, TextScreenSetUp) {
     console::writeText("left over");
     console::setRegion(5, 5, 10, 10);
@@ -161,26 +173,58 @@ TEST_F(ScreenKitTest, StatusLinePromptCancelledHidesTheCursor) {
     EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
 }
 
-TEST_F(ScreenKitTest, ALongLineAfterALongPromptStopsBeforeTheLastColumn) {
-    meridun::setUpTextScreen(ws_);
-    const std::string prompt = "Enter the new number of scan divisions (1000)> ";
-    console_.keys.type(std::string(40, '7')).code(enter);
-    ASSERT_TRUE(console_.run([&] { meridun::askOnStatusLine(ws_, prompt.c_str()); }));
-    // Columns 48 to 79 take 32 characters; the rest is dropped, nothing scrolls.
-    EXPECT_EQ(typedText(), std::string(80 - 1 - prompt.size(), '7'));
-    EXPECT_EQ(statusText(), prompt + std::string(80 - 1 - prompt.size(), '7') + " ");
-    EXPECT_EQ(harness::textAt(1, 1, 3), "╔══");
-    EXPECT_EQ(harness::textAt(1, 24, 3), "╚══");
+// Forty characters are kept whatever the prompt; past the field the text
+// scrolls within the row, its end in view, and never reaches column 80.
+TEST_F(ScreenKitTest, ALongLineScrollsWithinItsRowAndKeepsFortyCharacters) {
+    const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    const std::string prompt = "Enter the new number of scan divisions (1000)> ";  // 47 columns
+    struct Case {
+        const char* what;
+        std::string typed;  // Enter follows
+        std::string text;
+        std::string shown;  // columns 48 to 80 of the status line
+        int cursorColumn;   // 1-based
+    };
+    const Case cases[] = {
+        {"a text that fits is shown whole", forty.substr(0, 31), forty.substr(0, 31), forty.substr(0, 31) + "  ", 79},
+        {"one more scrolls by one", forty.substr(0, 32), forty.substr(0, 32), forty.substr(1, 31) + "  ", 79},
+        {"forty show their last 31", forty + "EFG", forty, forty.substr(9) + "  ", 79},
+        {"Backspace works back through the scrolled text", forty + "\b\b\b\b\b\b\b\b\b\bX",
+         forty.substr(0, 30) + "X", forty.substr(0, 30) + "X  ", 79},
+        {"and back into the field", forty + std::string(39, '\b'), "a", "a" + std::string(32, ' '), 49},
+    };
+    for (const Case& c : cases) {
+        meridun::setUpTextScreen(ws_);
+        console_.keys.type(c.typed);
+        // Looked at while the line is still being typed.
+        ASSERT_FALSE(console_.run([&] { meridun::askOnStatusLine(ws_, prompt.c_str()); })) << c.what;
+        EXPECT_EQ(harness::textAt(48, 25, 33), c.shown) << c.what;
+        EXPECT_EQ(console::current().screen.cursorColumn + 1, c.cursorColumn) << c.what;
+        EXPECT_EQ(harness::textAt(1, 1, 3), "╔══") << c.what;  // nothing scrolled
+    }
 }
 
-TEST_F(ScreenKitTest, ALineTypedInsideTheFrameNeverReachesIt) {
+TEST_F(ScreenKitTest, FortyCharactersAreKeptAfterTheFileNamePrompts) {
+    const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    for (const char* prompt : {"Enter the name of the file to be saved> ", "Enter the name of the file to be retrieved> "}) {
+        meridun::setUpTextScreen(ws_);
+        console_.keys.type(forty + "EF").code(enter);
+        ASSERT_TRUE(console_.run([&] { meridun::askOnStatusLine(ws_, prompt); }));
+        EXPECT_EQ(typedText(), forty) << prompt;
+        EXPECT_EQ(harness::textAt(1, 1, 3), "╔══");
+    }
+}
+
+TEST_F(ScreenKitTest, ALineTypedInsideTheFrameScrollsShortOfIt) {
     meridun::setUpTextScreen(ws_);
     console::moveCursor(30, 9);
     console::writeText("Enter Q%2i in GPM> ");
-    console_.keys.type(std::string(40, '9')).code(enter);
+    console_.keys.type(std::string(20, '9') + std::string(20, '8')).code(enter);
     ASSERT_TRUE(console_.run([&] { meridun::readLine(ws_); }));
-    EXPECT_EQ(typedText(), std::string(79 - 48, '9'));
-    EXPECT_EQ(harness::textAt(80, 9, 1), "║");
+    EXPECT_EQ(typedText(), std::string(20, '9') + std::string(20, '8'));
+    // Columns 49 to 78 show the last 30 characters; the cursor stops at 79.
+    EXPECT_EQ(harness::textAt(49, 9, 32), std::string(10, '9') + std::string(20, '8') + " ║");
+    EXPECT_EQ(console::current().screen.cursorColumn + 1, 79);
     EXPECT_EQ(harness::textAt(1, 10, 1), "║");
 }
 

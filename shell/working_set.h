@@ -9,6 +9,11 @@ namespace meridun {
 
 inline constexpr int maxCurvePoints = 20;
 
+// The speed divides every scaling of the curve: no curve and no what-if has
+// a speed below this, and the refusal reads the same wherever one is typed.
+inline constexpr double lowestRpm = 1.0;
+inline constexpr char rpmBelowLowestMessage[] = "Motor RPM must be at least 1, reenter!";
+
 // The curve exactly as the user typed it, for curveStages stages at curveRpm.
 // Every user converts it to the current stages and speed; it is never changed.
 struct PumpCurve {
@@ -18,6 +23,16 @@ struct PumpCurve {
     int16_t curveStages = 0;
     double curveRpm = 0.0;
 };
+
+// The pump's efficiency in percent at each entered point, when a case file
+// brought it; pointCount 0 means none. Flows are the curve's own.
+struct PumpEfficiency {
+    int16_t pointCount = 0;
+    double percent[maxCurvePoints] = {};
+};
+
+// An efficiency is a percentage from 0 to 100, both included.
+inline bool efficiencyIsUsable(double percent) { return percent >= 0.0 && percent <= 100.0; }
 
 struct WellData {
     double specificCapacity = 0.0;    // GPM per foot of drawdown
@@ -61,9 +76,12 @@ struct ColorScheme {
 
 // Two count bytes while editing, 40 characters and a terminator.
 inline constexpr int inputBufferSize = 43;
+// A typed name of 40 characters in UTF-8, each at most three bytes, and a terminator.
+inline constexpr int caseNameSize = 121;
 
 struct WorkingSet {
     PumpCurve pumpCurve;
+    PumpEfficiency pumpEfficiency;
     WellData wellData;
     CurveFit curveFit;
     Results results;
@@ -78,10 +96,16 @@ struct WorkingSet {
     int16_t graphicsOff = 0;
 
     char inputBuffer[inputBufferSize] = {};
+    // The file the case was last retrieved from or saved to in this run; "" before.
+    char caseName[caseNameSize] = {};
     std::FILE* dataFile = nullptr;  // open only inside one file operation
 };
 
 // The values every run starts from, before the settings file is read.
 void setStartUpValues(WorkingSet& ws);
+
+// Remembers the name a case was retrieved from or saved to; one too long for
+// the field is cut before a whole character.
+void setCaseName(WorkingSet& ws, const char* utf8Name);
 
 }  // namespace meridun

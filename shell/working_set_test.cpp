@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(WorkingSet, StartUpValues) {
     EXPECT_EQ(ws.curveMissing, 1);
     EXPECT_EQ(ws.wellDataMissing, 1);
     EXPECT_EQ(ws.graphicsOff, 0);
+    EXPECT_STREQ(ws.caseName, "");
     EXPECT_EQ(ws.stages, 0);
     EXPECT_EQ(ws.rpm, 0.0);
     EXPECT_EQ(ws.pumpCurve.pointCount, 0);
@@ -44,6 +46,27 @@ TEST(WorkingSet, AFreshSetHoldsZeros) {
     EXPECT_EQ(ws.results.flowRate, 0.0);
     EXPECT_EQ(ws.results.pumpingWaterLevel, 0.0);
     EXPECT_EQ(ws.dataFile, nullptr);
+}
+
+TEST(WorkingSet, ACaseNameTooLongForItsFieldIsCutBeforeAWholeCharacter) {
+    struct Case {
+        std::string name;
+        std::string kept;
+    };
+    const std::string e = "\xc3\xa9";  // two bytes
+    const Case cases[] = {
+        {"well 7.dat", "well 7.dat"},
+        {std::string(120, 'a'), std::string(120, 'a')},
+        {std::string(121, 'a'), std::string(120, 'a')},
+        // 119 bytes, then an é whose second byte would be the 121st.
+        {std::string(119, 'a') + e + "b", std::string(119, 'a')},
+        {std::string(118, 'a') + e + "b", std::string(118, 'a') + e},
+    };
+    for (const Case& c : cases) {
+        meridun::WorkingSet ws;
+        meridun::setCaseName(ws, c.name.c_str());
+        EXPECT_EQ(ws.caseName, c.kept) << c.name.size();
+    }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ keys() { for k in "$@"; do tm send-keys -t cases -- "$k"; done; }
 line() { tm send-keys -t cases -l -- "$1"; tm send-keys -t cases Enter; }
 
 mkdir "$work/cases"
-# A file whose name is an escape sequence must show as glyphs, never act.
+# A file whose name is an escape sequence must never act: its control byte
+# shows as "?".
 touch "$work/cases/$(printf '\033[31mred')"
 
 tm new-session -d -s cases -x 80 -y 25 -c "$work/cases" "env PS1='ready> ' sh -i" || { echo "FAIL: tmux did not start"; exit 1; }
@@ -64,7 +65,7 @@ wait_for 'File operations/ data entry...' || fail "no menu after the view"
 keys 4
 wait_for 'Enter the name of the file to be saved>' || fail "no save prompt"
 pane | grep -qF 'Listing of current working directory, 1 files:' || fail "listing before saving wrong"
-pane | grep -qF '←[31mred' || fail "an escape in a file name is not shown as its glyph"
+pane | grep -qF '?[31mred' || fail "an escape in a file name is not shown as ?"
 tm capture-pane -p -e -t cases | grep -qF "$(printf '\033[31m')" && fail "a file name reached the terminal as a colour"
 line PUMP.DAT
 wait_for 'File operations/ data entry...' || fail "no menu after saving"

@@ -2,8 +2,8 @@
 # A detailed picture through the program's kitty output in kitty under a
 # virtual X display, photographed and compared pixel by pixel with the
 # picture itself: the PNG the terminal is sent decodes to every pixel, at
-# its size, in its colours. Skipped (77) where the X server cannot start;
-# kitty missing is a skip that names it.
+# its size, in its colours. Skipped, by the rule of skip_kit.sh, where the
+# X server, kitty or python3 is missing or cannot start.
 set -u
 prog=$1
 work=$(mktemp -d)
@@ -14,8 +14,8 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/xvfb_kit.sh"
 
-command -v kitty >/dev/null || { echo "SKIP: kitty is not installed (Debian package kitty)"; exit $skip; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed (Debian package python3)"; exit $skip; }
+require_tool kitty kitty
+require_tool python3 python3
 
 wait_log() {
   for _ in $(seq 100); do
@@ -25,7 +25,7 @@ wait_log() {
   return 1
 }
 
-open_terminal kitty "${kitty_run[@]}" || exit $skip
+open_terminal kitty "${kitty_run[@]}" || skip_test "kitty did not start" kitty
 log="$work/kitty.log"
 type_line "$prog $log $work/expected.ppm"
 wait_log text || { fail "the program did not start: $(cat "$log" 2>/dev/null)"; exit 1; }

@@ -1,36 +1,38 @@
 #!/usr/bin/env bash
 # Prints the report from the program in a real terminal through the real print
-# system: a cupsd of the test's own, a queue that writes PDF files, made the
-# default destination. Skipped (77) only where no cupsd can run here.
+# system: a cupsd of the test's own, its filters turning the report into PDF,
+# and a queue that writes it to a file in a folder of the test's own, made
+# the default destination. Nothing of the user's or the system's is read or
+# touched: a home of the test's own, no PRINTER or LPDEST, the clients'
+# settings from the test's own server root.
 set -u
 bin=$(realpath "$1")
-skip() { echo "SKIP: $*"; exit 77; }
+. "$(dirname "$0")/skip_kit.sh"
 PATH="$PATH:/usr/sbin:/sbin"  # cupsd and lpadmin
-for tool in cupsd lpadmin lpstat lp tmux; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-[ -x /usr/lib/cups/backend/cups-pdf ] || skip "the cups-pdf backend is not installed"
-ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
-[ -f "$ppd" ] || skip "the cups-pdf driver is not installed"
+require_tool cupsd cups
+for tool in lpadmin lpstat lp; do require_tool "$tool" cups-client; done
+require_tool tmux tmux
+require_tool pdfinfo poppler-utils
+[ -x /usr/lib/cups/filter/texttopdf ] || skip_test "needs the texttopdf filter" cups-filters
 
 work=$(mktemp -d)
 # The filters run as the lp user and must reach the spool under it.
 chmod 755 "$work"
-mkdir -p "$work/etc" "$work/spool" "$work/cache" "$work/run" "$work/log" "$work/tmp"
+mkdir -p "$work/etc" "$work/spool" "$work/cache" "$work/run" "$work/log" "$work/tmp" "$work/home" \
+  "$work/pdf"
 chmod 1777 "$work/tmp"
+export HOME="$work/home"
+unset PRINTER LPDEST
 socket="meridun-print-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cupsd_pid=
-pdf_dir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-marker="$work/marker"
+pdf="$work/pdf/report.pdf"
 cleanup() {
   tm kill-server >/dev/null 2>&1
   if [ -n "$cupsd_pid" ]; then
     kill "$cupsd_pid" 2>/dev/null
     wait "$cupsd_pid" 2>/dev/null
   fi
-  # Only the PDF this test made goes.
-  [ -d "$pdf_dir" ] && find "$pdf_dir" -maxdepth 1 -name '*.pdf' -newer "$marker" -delete 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,6 +49,9 @@ PageLog $work/log/page_log
 ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 SystemGroup root
+# The queue's device is a file of the test's, and the printer list is not the system's.
+FileDevice Yes
+Printcap $work/run/printcap
 CONF
 cat > "$work/etc/cupsd.conf" <<CONF
 Listen $work/cups.sock
@@ -70,6 +75,47 @@ DefaultAuthType None
 </Policy>
 CONF
 
+# A printer that takes PDF: the filters turn the text into PDF and the file
+# device writes it out.
+ppd="$work/pdf-file.ppd"
+cat > "$ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PDFFILE.PPD"
+*Manufacturer: "Test"
+*Product: "(PDF file)"
+*ModelName: "PDF file"
+*ShortNickName: "PDF file"
+*NickName: "PDF file"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 -"
+*OpenUI *PageSize/Page Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Page Region: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/Letter: "18 36 594 756"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/Letter: "612 792"
+PPD
+
 cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" > "$work/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 for _ in $(seq 50); do
@@ -80,14 +126,16 @@ done
 if ! kill -0 "$cupsd_pid" 2>/dev/null || [ ! -S "$work/cups.sock" ]; then
   cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null
   cupsd_pid=
-  skip "cupsd cannot run here"
+  skip_test "cupsd cannot run here" cups
 fi
-# Every print command of this test, the program's lp included, talks to this cupsd.
+# Every print command of this test, the program's lp included, talks to this
+# cupsd and reads its client settings and lpoptions from its server root.
 export CUPS_SERVER="$work/cups.sock"
+export CUPS_SERVERROOT="$work/etc"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-lpadmin -p MeridunPDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "lpadmin could not add the queue"
+lpadmin -p MeridunPDF -E -v "file://$pdf" -P "$ppd" 2>/dev/null || fail "lpadmin could not add the queue"
 lpadmin -d MeridunPDF || fail "lpadmin could not make the queue the default"
 lpstat -d | grep -qF MeridunPDF || fail "the queue is not the default: $(lpstat -d)"
 
@@ -101,8 +149,6 @@ wait_for() {
   return 1
 }
 
-touch "$marker"
-sleep 1  # file times in whole seconds on some file systems
 tm new-session -d -s print -x 80 -y 25 "$bin" || fail "tmux did not start"
 wait_for 'Enter a selection...' || fail "no main menu"
 tm send-keys -t print 2
@@ -120,16 +166,19 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$completed" ] || fail "the job did not complete: $(lpstat -o 2>&1)"
-pdf=
 for _ in $(seq 100); do
-  pdf=$(find "$pdf_dir" -maxdepth 1 -name '*.pdf' -newer "$marker" 2>/dev/null | head -n 1)
-  [ -n "$pdf" ] && [ -s "$pdf" ] && break
+  [ -s "$pdf" ] && break
   sleep 0.1
 done
-if [ -z "$pdf" ]; then
-  fail "no PDF appeared in $pdf_dir"
+if [ ! -s "$pdf" ]; then
+  fail "no PDF appeared at $pdf"
 else
   head -c 5 "$pdf" | grep -q '%PDF-' || fail "$pdf is not a PDF"
+  # The filters may embed a font whose text no tool reads back; one page
+  # shows that the report went through them whole.
+  pdfinfo "$pdf" 2>/dev/null | grep -q '^Pages: *1$' || fail "the PDF is not one page: $(pdfinfo "$pdf" 2>&1 | head -n 3)"
+  # The filters give the PDF the job's title.
+  pdfinfo "$pdf" 2>/dev/null | grep -q '^Title: *MERIDUN results$' || fail "the job is not titled MERIDUN results: $(pdfinfo "$pdf" 2>&1 | grep Title)"
 fi
 
 # With the queue gone, lp refuses, and the program says so without a hang.

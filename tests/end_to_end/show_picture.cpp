@@ -79,6 +79,17 @@ void note(FILE* log, const char* text) {
     std::fflush(log);
 }
 
+// What the terminal said of itself, for the test to compare with the terminal it started.
+void noteTraits(FILE* log) {
+    const terminal::TerminalTraits& t = terminal::terminalTraits();
+    std::fprintf(log, "traits sixel=%d kitty=%d palette=%d", t.sixel, t.kittyGraphics, t.palette.has_value());
+    if (t.palette) std::fprintf(log, " red=%06X", (*t.palette)[1]);
+    if (t.sixelMaxSize) std::fprintf(log, " largest=%dx%d", t.sixelMaxSize->width, t.sixelMaxSize->height);
+    if (t.secondaryAttributes) std::fprintf(log, " secondary=%d;%d", t.secondaryAttributes->terminalType, t.secondaryAttributes->version);
+    std::fprintf(log, " version=%s\n", t.version.c_str());
+    std::fflush(log);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,7 +116,10 @@ int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
     int code = graphics::pictureLost;
+    bool traitsNoted = false;
     while (code == graphics::pictureLost && pixels->start(&width, &height)) {
+        if (!traitsNoted) noteTraits(log);
+        traitsNoted = true;
         const graphics::Framebuffer picture = ppmPath ? detailedPicture(width, height) : knownPicture(width, height);
         if (ppmPath != nullptr && !writePpm(ppmPath, picture)) note(log, "no ppm\n");
         pixels->show(picture);

@@ -1,6 +1,9 @@
 # What the tmux tests share: a tmux server of their own, the failures they
 # count, and waits on what the pane shows. A script sets `session` (the pane's
 # name) and sources this file; the server's socket is private to the script.
+. "$(dirname "${BASH_SOURCE[0]}")/skip_kit.sh"
+require_tool tmux tmux
+
 socket="meridun-$session-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 

@@ -5,8 +5,8 @@
 # menu's item 6 the pump curve plot; a key brings back the same text screen
 # as before, pixel for pixel, and Ctrl-C leaves no picture. Each graph is
 # photographed and its colours checked where its layout puts them, for the
-# picture size the terminal's cells give. Skipped (status 77) only where the
-# X server or a terminal cannot start.
+# picture size the terminal's cells give. Skipped where the X server or a
+# terminal is missing or cannot start.
 set -u
 set -f  # the layout's expressions hold stars
 prog=$(realpath "$1")
@@ -17,7 +17,6 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/xvfb_kit.sh"
-skipped=0
 
 # The default colours: background, outline, foreground, message and graph.
 blue=0000AA
@@ -204,7 +203,7 @@ retrieve_worked_example() {
 }
 
 run_terminal() {
-  open_terminal "$@" || { skipped=$((skipped + 1)); return; }
+  open_terminal "$@" || return 1
   local case_dir="$work/$terminal-case"
   mkdir "$case_dir"
   printf '4\r\n\r 250.00    0.00\r\n\r 240.00  100.00\r\n\r 210.00  200.00\r\n\r 150.00  300.00\r\n\r2\r\n\r3450.0\r\n\r  15.00\r\n\r  80.00\r\n\r  40.00\r\n\r' \
@@ -244,22 +243,11 @@ run_terminal() {
   echo "checked in $terminal"
 }
 
-if command -v xterm >/dev/null; then
-  run_terminal xterm "${xterm_run[@]}"
-else
-  echo "SKIP (xterm): not installed"
-  skipped=$((skipped + 1))
-fi
-if command -v kitty >/dev/null; then
-  run_terminal kitty "${kitty_run[@]}"
-else
-  echo "SKIP (kitty): not installed"
-  skipped=$((skipped + 1))
-fi
+run_each_terminal
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures graph check(s) failed"
   exit 1
 fi
-[ "$skipped" = 0 ] || exit $skip
+skip_terminals
 echo "graph checks passed"

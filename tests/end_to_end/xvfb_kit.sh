@@ -1,9 +1,9 @@
 # What the tests in real terminals share: a virtual X display of their own,
 # photographs of it, colours, keys typed into the window under the pointer,
 # and a terminal with a shell in it. A script sets `work` (a temporary
-# directory of its own) and sources this file, which exits with 77 where the
-# X server cannot start.
-skip=77
+# directory of its own) and sources this file, which skips the test where
+# the X server or its tools are missing or cannot start.
+. "$(dirname "${BASH_SOURCE[0]}")/skip_kit.sh"
 pids=()
 stop_started() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; }
 
@@ -11,15 +11,15 @@ failures=0
 terminal=setup
 fail() { echo "FAIL ($terminal): $*"; failures=$((failures + 1)); }
 
-for tool in Xvfb import xdotool; do
-  command -v "$tool" >/dev/null || { [ "$tool" = Xvfb ] && { echo "SKIP: no Xvfb"; exit $skip; }; fail "$tool is missing"; exit 1; }
-done
+require_tool Xvfb xvfb
+require_tool import imagemagick
+require_tool xdotool xdotool
 
 screen_width=1024
 Xvfb -displayfd 3 -screen 0 ${screen_width}x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"; exit $skip; }
+[ -s "$work/display" ] || skip_test "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")" xvfb
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # A fresh photograph of the whole screen, by default into shot.ppm.
@@ -64,10 +64,28 @@ open_terminal() {
   type_line "echo > $ready" 2>/dev/null
   for _ in $(seq 150); do
     [ -e "$ready" ] && break
-    kill -0 $terminal_pid 2>/dev/null || { echo "SKIP ($terminal): it did not start: $(tail -n 3 "$work/$terminal.out")"; return 1; }
+    kill -0 $terminal_pid 2>/dev/null || { echo "($terminal) it did not start: $(tail -n 3 "$work/$terminal.out")"; return 1; }
     sleep 0.1
     [ $((RANDOM % 10)) = 0 ] && type_line "echo > $ready" 2>/dev/null
   done
-  [ -e "$ready" ] || { echo "SKIP ($terminal): no shell came up"; kill $terminal_pid; return 1; }
+  [ -e "$ready" ] || { echo "($terminal) no shell came up"; kill $terminal_pid; return 1; }
   sleep 0.3
+}
+
+# The terminals of the test that could not run, each skipped in the end by
+# skip_terminals; the others still run.
+unavailable=()
+run_each_terminal() {
+  local name
+  for name in xterm kitty; do
+    if ! command -v "$name" >/dev/null; then
+      unavailable+=("$name (not installed)")
+      continue
+    fi
+    local -n command_line="${name}_run"
+    run_terminal "$name" "${command_line[@]}" || unavailable+=("$name (did not start)")
+  done
+}
+skip_terminals() {
+  [ ${#unavailable[@]} = 0 ] || skip_test "needs ${unavailable[*]}" "xterm kitty"
 }

@@ -3,8 +3,8 @@
 # (xterm as a VT340 for sixel, kitty for its own protocol) under a virtual X
 # display, photographs the screen and checks the colours: the picture while
 # it is shown, again after Ctrl-Z and fg and after a resize, and none of it
-# once a key, or Ctrl-C, has closed it. Skipped (status 77) only where the X
-# server or a terminal cannot start.
+# once a key, or Ctrl-C, has closed it; and what each terminal answered of
+# itself. Skipped where the X server or a terminal is missing or cannot start.
 set -u
 prog=$1
 work=$(mktemp -d)
@@ -53,8 +53,21 @@ check_no_picture() {
   done
 }
 
+# What each terminal says of itself when the program asks: its protocol,
+# its palette (xterm's red is CD0000 unless configured), its name.
+check_traits() {
+  local want
+  case $terminal in
+    xterm) want=("sixel=1" "kitty=0" "palette=1" "red=CD0000" "version=XTerm(") ;;
+    kitty) want=("sixel=0" "kitty=1" "palette=1" "version=kitty(") ;;
+  esac
+  for field in "${want[@]}"; do
+    [[ " $1" == *" $field"* ]] || fail "the terminal's answers read as '$1', without $field"
+  done
+}
+
 run_terminal() {
-  open_terminal "$@" || return
+  open_terminal "$@" || return 1
   local pid=$terminal_pid
   log="$work/$terminal.log"
 
@@ -68,6 +81,7 @@ run_terminal() {
   wait_log shown || { fail "no picture: $(cat "$log")"; kill $pid; return; }
   sleep 1
   check_picture "shown"
+  check_traits "$(grep '^traits' "$log" | head -n 1)"
 
   press x
   wait_log closed || fail "the key did not close the picture"
@@ -124,19 +138,11 @@ run_terminal() {
   echo "checked in $terminal"
 }
 
-if command -v xterm >/dev/null; then
-  run_terminal xterm "${xterm_run[@]}"
-else
-  echo "SKIP (xterm): not installed"
-fi
-if command -v kitty >/dev/null; then
-  run_terminal kitty "${kitty_run[@]}"
-else
-  echo "SKIP (kitty): not installed"
-fi
+run_each_terminal
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures picture check(s) failed"
   exit 1
 fi
+skip_terminals
 echo "picture checks passed"

@@ -27,4 +27,20 @@ inline const std::string workedExampleBytes =
     "  80.00\r\n\r"
     "  40.00\r\n\r";
 
+// The same case with the efficiency block after it: 0, 50, 60 and 40 %.
+inline const std::string efficiencyBlockBytes =
+    "efficiency\r\n\r"
+    "  0.00\r\n\r"
+    " 50.00\r\n\r"
+    " 60.00\r\n\r"
+    " 40.00\r\n\r";
+
+inline meridun::WorkingSet workedExampleWithEfficiency() {
+    meridun::WorkingSet ws = workedExample();
+    ws.pumpEfficiency.pointCount = 4;
+    const double percent[] = {0.0, 50.0, 60.0, 40.0};
+    for (int i = 0; i < 4; ++i) ws.pumpEfficiency.percent[i] = percent[i];
+    return ws;
+}
+
 }  // namespace harness

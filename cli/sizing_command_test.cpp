@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/sizing_report.h"
+#include "engine/operating_point.h"
+#include "files/case_file.h"
+#include "output/graph_test_support.h"
+#include "output/results_graph.h"
+#include "shell/command_line.h"
+#include "tests/harness/worked_example.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a command in a directory of its own, as a script would.
+class SizingCommandTest : public ::testing::Test {
+protected:
+    fs::path dir_;
+    fs::path previous_;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/meridun-sizing-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    static void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+
+    static Outcome run(const std::vector<const char*>& words) {
+        std::vector<char*> argv{const_cast<char*>("meridun")};
+        for (const char* w : words) argv.push_back(const_cast<char*>(w));
+        argv.push_back(nullptr);
+        Outcome outcome;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        outcome.status = meridun::runCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
+        outcome.out = testing::internal::GetCapturedStdout();
+        outcome.err = testing::internal::GetCapturedStderr();
+        return outcome;
+    }
+};
+
+// The worked example's pump in a well of 20 GPM/ft, 80 ft, 10 psi; with the
+// efficiency block it carries 0, 50, 60 and 40 %.
+std::string wellCase(bool withEfficiency) {
+    meridun::WorkingSet ws = withEfficiency ? harness::workedExampleWithEfficiency() : harness::workedExample();
+    ws.wellData = {20.0, 80.0, 10.0};
+    return meridun::formatCase(ws);
+}
+
+// 200 ft of 3 in pipe at C 140 loses 19.28 ft at 200 GPM (worked by hand in
+// the sizing tests), so with a lift of 77.617 ft the system needs 210 ft
+// there, the pump's head: the duty is 200 GPM at 210 ft and 60 %.
+const std::vector<const char*> handWorkedSystem = {"--lift", "77.617", "--pipe", "200,3"};
+
+std::vector<const char*> with(std::vector<const char*> words, const std::vector<const char*>& more) {
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+TEST_F(SizingCommandTest, ADrillerReadsTheDutyTheMotorAndTheYearlyCost) {
+    write("well.dat", wellCase(true));
+    const Outcome o =
+        run(with({"report", "well.dat", "--hours", "2000", "--price", "0.15", "--service-factor", "1.15"},
+                 handWorkedSystem));
+    EXPECT_EQ(o.status, meridun::commandsSolved) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out,
+              "well.dat\n"
+              "       2 stages, 3450.0 RPM\n"
+              "Total Dynamic Head   =   210.00 feet\n"
+              "Outlet Pressure      =    10.00 psi\n"
+              "Standing Water Level =    80.00 feet\n"
+              "Pumping Water Level  =    90.00 feet\n"
+              "Drawdown Rate        =    20.00 GPM/ft\n"
+              "Flow Rate            =    200.0 GPM\n"
+              "Hydraulic Horsepower =    10.61 bhp\n"
+              "Percent of Max Eff.  =    90.54 %\n"
+              "         C1 =  2.5000e+02\n"
+              "         C2 = -3.3333e-02\n"
+              "         C3 = -5.0000e-04\n"
+              "         C4 = -1.6667e-06\n"
+              "Lift above Wellhead  =    77.62 feet\n"
+              "Pipe Friction        =    19.28 feet\n"
+              "Efficiency at Duty   =    60.00 %\n"
+              "Best Efficiency Flow =    178.5 GPM\n"
+              "Brake Horsepower     =    17.68 bhp\n"
+              "Largest Brake HP     =    28.41 bhp\n"
+              "Standard Motor       =       25 hp\n"
+              "Motor Input          =    16.48 kW\n"
+              "Energy per Year      =    32954 kWh\n"
+              "Cost per Year        =  4943.09\n"
+              "Energy per 1000 gal  =    1.373 kWh\n");
+}
+
+TEST_F(SizingCommandTest, WithoutEfficiencyTheReportSaysSoAndInventsNothing) {
+    write("well.dat", wellCase(false));
+    const Outcome o = run(with({"report", "well.dat", "--hours", "2000"}, handWorkedSystem));
+    EXPECT_EQ(o.status, meridun::commandsSolved) << o.err;
+    EXPECT_NE(o.out.find("Flow Rate            =    200.0 GPM\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("Pipe Friction        =    19.28 feet\n"
+                         "No efficiency for this pump: shaft power, motor and energy are not worked out.\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.out.find("Brake"), std::string::npos);
+
+    const Outcome csv = run(with({"report", "--csv", "well.dat"}, handWorkedSystem));
+    EXPECT_NE(csv.out.find(",yes,19.28,77.62,,,,,,,\n"), std::string::npos) << csv.out;
+}
+
+TEST_F(SizingCommandTest, WithNoSizingOptionTheOutputIsTodays) {
+    write("case.dat", wellCase(false));
+    const Outcome table = run({"report", "case.dat"});
+    const Outcome csv = run({"report", "--csv", "case.dat"});
+    EXPECT_EQ(run({"report", "--units", "us", "case.dat"}).out, table.out);
+    EXPECT_EQ(run({"report", "--csv", "--units", "us", "case.dat"}).out, csv.out);
+    // Scripts keep their columns even when a case brings an efficiency.
+    write("case.dat", wellCase(true));
+    EXPECT_EQ(run({"report", "--csv", "case.dat"}).out, csv.out);
+}
+
+TEST_F(SizingCommandTest, CsvAndJsonCarryTheSameFieldsInEitherUnits) {
+    write("well.dat", wellCase(true));
+    const Outcome csv = run(with({"report", "--csv", "well.dat", "--hours", "2000", "--price", "0.15"},
+                                 handWorkedSystem));
+    EXPECT_EQ(csv.out,
+              "case,stages,rpm,total_dynamic_head_ft,outlet_pressure_psi,standing_water_level_ft,"
+              "pumping_water_level_ft,specific_capacity_gpm_per_ft,flow_rate_gpm,hydraulic_hp,percent_of_max,c1,c2,c3,"
+              "c4,in_range,friction_ft,lift_ft,efficiency_pct,bhp,motor_hp,kwh_per_year,cost_per_year,"
+              "kwh_per_1000_gal,error\n"
+              "well.dat,2,3450.0,210.00,10.00,80.00,90.00,20.00,200.0,10.61,90.54,2.5000e+02,-3.3333e-02,-5.0000e-04,"
+              "-1.6667e-06,yes,19.28,77.62,60.00,17.68,30,32954,4943.09,1.373,\n");
+
+    // The same system in metres and millimetres, the pressure in kPa:
+    // 200 GPM is 45.42 m3/h, 210 ft 64.01 m, 17.68 hp 13.18 kW; a kWh per
+    // 1000 gallons of 1.373 is 0.363 per cubic metre.
+    write("missing.dat", "3 1 2");
+    const Outcome json = run({"report", "--json", "--units", "si", "well.dat", "missing.dat", "--lift", "23.6577",
+                              "--pipe", "60.96,76.2", "--pressure", "68.9476"});
+    EXPECT_EQ(json.status, meridun::commandCaseFailed);
+    EXPECT_EQ(json.out,
+              "{\"case\": \"well.dat\", \"stages\": 2, \"rpm\": 3450.0, \"total_dynamic_head_m\": 64.01, "
+              "\"outlet_pressure_kpa\": 68.95, \"standing_water_level_m\": 24.38, \"pumping_water_level_m\": 27.43, "
+              "\"specific_capacity_m3h_per_m\": 14.90, \"flow_rate_m3h\": 45.4, \"hydraulic_kw\": 7.91, "
+              "\"percent_of_max\": 90.54, \"c1\": 7.6200e+01, \"c2\": -4.4733e-02, \"c3\": -2.9543e-03, "
+              "\"c4\": -4.3358e-05, \"in_range\": true, \"friction_m\": 5.88, \"lift_m\": 23.66, "
+              "\"efficiency_pct\": 60.00, \"shaft_kw\": 13.18, \"motor_kw\": 22.37, \"kwh_per_year\": null, "
+              "\"cost_per_year\": null, \"kwh_per_m3\": 0.363}\n"
+              "{\"case\": \"missing.dat\", \"error\": \"improper case file: the first value, the number of points, is not a whole number from 4 to 20\"}\n");
+    EXPECT_EQ(json.err, "missing.dat: improper case file: the first value, the number of points, is not a whole number from 4 to 20\n");
+}
+
+TEST_F(SizingCommandTest, BadValuesAreRefusedByName) {
+    write("well.dat", wellCase(false));
+    struct Case {
+        std::vector<const char*> words;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--pipe", "-200,3"}, "bad value '-200,3' for --pipe (LENGTH,DIAMETER[,C])"},
+        {{"--pipe", "200,0"}, "bad value '200,0' for --pipe (LENGTH,DIAMETER[,C])"},
+        {{"--pipe", "200,3,0"}, "bad value '200,3,0' for --pipe (LENGTH,DIAMETER[,C])"},
+        {{"--pipe", "200"}, "bad value '200' for --pipe (LENGTH,DIAMETER[,C])"},
+        {{"--pipe", "200,3,140,9"}, "bad value '200,3,140,9' for --pipe (LENGTH,DIAMETER[,C])"},
+        {{"--fittings", "-1"}, "bad value '-1' for --fittings (FT)"},
+        {{"--lift", "high"}, "bad value 'high' for --lift (FT)"},
+        {{"--efficiency", "0,50,101,40"}, "bad value '0,50,101,40' for --efficiency (E1,E2,...)"},
+        {{"--efficiency", "-1,50,60,40"}, "bad value '-1,50,60,40' for --efficiency (E1,E2,...)"},
+        {{"--efficiency", "0,,60,40"}, "bad value '0,,60,40' for --efficiency (E1,E2,...)"},
+        {{"--service-factor", "0"}, "bad value '0' for --service-factor (SF)"},
+        {{"--motor-efficiency", "120"}, "bad value '120' for --motor-efficiency (PCT)"},
+        {{"--hours", "-5"}, "bad value '-5' for --hours (PER_YEAR)"},
+        {{"--price", "nan"}, "bad value 'nan' for --price (PER_KWH)"},
+        {{"--units", "metric"}, "bad value 'metric' for --units (us|si)"},
+        {{"--hours"}, "option --hours needs a value (PER_YEAR)"},
+        {{"--csv", "--json"}, "--csv and --json cannot go together"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(with(with({"report", "well.dat"}, c.words), {}));
+        EXPECT_EQ(o.status, meridun::commandUsageError) << c.message;
+        EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "meridun report: " + c.message);
+        EXPECT_EQ(o.out, "");
+    }
+    // The count is the case's to judge: that case fails, the others run.
+    write("other.dat", wellCase(true));
+    const Outcome count = run({"report", "well.dat", "--efficiency", "0,50,60", "other.dat"});
+    EXPECT_EQ(count.status, meridun::commandCaseFailed);
+    EXPECT_EQ(count.err,
+              "well.dat: --efficiency gives 3 values for 4 curve points\n"
+              "other.dat: --efficiency gives 3 values for 4 curve points\n");
+}
+
+TEST_F(SizingCommandTest, NoDutyPointIsToldAsOnScreen) {
+    write("well.dat", wellCase(false));
+    // The same pump in a well whose specific capacity is 0: no drawdown.
+    write("dry.dat", "4 250 0 240 100 210 200 150 300 2 3450 0 80 10");
+    struct Case {
+        std::vector<const char*> words;
+        std::string err;
+    };
+    const Case cases[] = {
+        // 250 ft at shut-off against 80 + 23.1 + 150 ft.
+        {{"well.dat", "--lift", "150"}, "well.dat: Too few stages to pump anything!\n"},
+        // 150 ft at 300 GPM against 80 + 23.1 + 15 - 100 ft.
+        {{"well.dat", "--lift", "-100"}, "well.dat: The pump is operating out of its range!\n"},
+        {{"dry.dat", "--lift", "0"}, "dry.dat: Bad data, can't make sense of it, try reentering!\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(with({"report"}, c.words));
+        EXPECT_EQ(o.status, meridun::commandCaseFailed) << c.err;
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST_F(SizingCommandTest, AFlowWhatIfSetsThePressureForTheWholeSystem) {
+    write("well.dat", wellCase(false));
+    const Outcome o = run(with({"report", "--csv", "--flow", "150", "well.dat"}, handWorkedSystem));
+    EXPECT_EQ(o.status, meridun::commandsSolved) << o.err;
+    EXPECT_NE(o.out.find(",150.0,"), std::string::npos) << o.out;
+}
+
+TEST_F(SizingCommandTest, CompareRanksByEfficiencyAtDutyOnlyWhereEveryPumpHasOne) {
+    // At 2 stages in this well the pump runs near 200 GPM and 60 %; at 3
+    // stages it is pushed past its best, towards the 40 % at its end.
+    meridun::WorkingSet ws = harness::workedExampleWithEfficiency();
+    write("two.dat", meridun::formatCase(ws));
+    ws.stages = 3;
+    write("three.dat", meridun::formatCase(ws));
+    ws.pumpEfficiency.pointCount = 0;
+    write("plain.dat", meridun::formatCase(ws));
+
+    const Outcome ranked = run({"compare", "--well", "20,80,10", "three.dat", "two.dat", "--lift", "77.617",
+                                "--pipe", "200,3"});
+    EXPECT_EQ(ranked.status, meridun::commandsSolved) << ranked.err;
+    std::istringstream lines(ranked.out);
+    std::string header, first, second;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_NE(header.find("eff %"), std::string::npos) << header;
+    EXPECT_EQ(first.substr(0, 7), "two.dat") << ranked.out;
+    EXPECT_NE(first.find(" 60.00 "), std::string::npos) << first;
+    EXPECT_EQ(second.substr(0, 9), "three.dat") << ranked.out;
+    // The same order as objects, one a line.
+    const Outcome json = run({"compare", "--json", "--well", "20,80,10", "three.dat", "two.dat", "--lift", "77.617",
+                              "--pipe", "200,3"});
+    EXPECT_EQ(json.out.rfind("{\"case\": \"two.dat\", ", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("}\n{\"case\": \"three.dat\", \""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"efficiency_pct\": 60.00,"), std::string::npos) << json.out;
+
+    // One pump without: the compare of old, word for word.
+    const Outcome mixed = run({"compare", "--well", "20,80,10", "plain.dat", "two.dat"});
+    ws.stages = 2;
+    write("two.dat", meridun::formatCase(ws));
+    const Outcome plain = run({"compare", "--well", "20,80,10", "plain.dat", "two.dat"});
+    EXPECT_EQ(mixed.status, meridun::commandsSolved) << mixed.err;
+    EXPECT_EQ(mixed.out, plain.out);
+}
+
+TEST_F(SizingCommandTest, MetricGraphsNameTheirUnitsAndConvertTheirFigures) {
+    meridun::WorkingSet ws = harness::workedExample();
+    ASSERT_EQ(meridun::solveOperatingPoint(ws), meridun::CalcOutcome::solved);
+    meridun::SizingOptions options;
+    EXPECT_EQ(meridun::resultsGraphIn(options), &meridun::renderResultsGraphForFile);
+    options.units = meridun::UnitSystem::si;
+    const graphics::Framebuffer picture = meridun::resultsGraphIn(options)(ws, 640, 480);
+    using meridun::test::background;
+    using meridun::test::centredTextAt;
+    using meridun::test::foreground;
+    // 188.59 ft, 80 ft, 96.19 ft, 15 GPM/ft, 40 psi, 242.8 GPM, 11.56 hp by
+    // the exact definitions of the foot, the gallon, the pound-force.
+    const std::pair<const char*, int> table[] = {
+        {"Total Dynamic Head   =    57.48 m", 287},   {"Standing Water Level =    24.38 m", 311},
+        {"Pumping Water Level  =    29.32 m", 335},   {"Specific Capacity    =   11.2 m3/h/m", 359},
+        {"Outlet Pressure      =   275.79  kPa", 383}, {"Flow Rate            =     55.1 m3/h", 407},
+        {"Hydraulic Power      =     8.62   kW", 431},
+    };
+    for (const auto& [text, y] : table) EXPECT_TRUE(centredTextAt(picture, text, 159, y, foreground, background));
+    EXPECT_TRUE(centredTextAt(picture, "H 1 =   76.20, Q 1 =      0.0", 479, 47, foreground, background));
+    EXPECT_TRUE(centredTextAt(picture, "H 4 =   45.72, Q 4 =     68.1", 479, 83, foreground, background));
+
+    write("well.dat", harness::workedExampleBytes);
+    EXPECT_EQ(run({"graph", "well.dat", "-o", "si.png", "--units", "si", "--curve"}).status, meridun::commandsSolved);
+    EXPECT_TRUE(fs::exists("si.png"));
+    const Outcome offCurve = run({"graph", "well.dat", "-o", "off.png", "--lift", "-500"});
+    EXPECT_EQ(offCurve.status, meridun::commandCaseFailed);
+    EXPECT_EQ(offCurve.err, "well.dat: The pump is operating out of its range!\n");
+}
+
+}  // namespace

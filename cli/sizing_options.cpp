@@ -1,0 +1,141 @@
+#include "cli/sizing_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace meridun {
+
+namespace {
+
+// A whole text as one finite number, or false.
+bool wholeReal(std::string_view text, double& value) {
+    const std::string held(text);
+    if (held.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(held.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+// Comma-separated numbers, at most capacity of them, none empty.
+int splitReals(std::string_view text, double* values, int capacity) {
+    int count = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        if (count == capacity || !wholeReal(text.substr(0, comma), values[count])) return -1;
+        ++count;
+        if (comma == std::string_view::npos) return count;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool takePipe(const char* value, SizingOptions& options) {
+    double parts[3] = {0.0, 0.0, defaultHazenWilliamsC};
+    const int count = splitReals(value, parts, 3);
+    if (count < 2) return false;
+    const Pipe pipe{parts[0], parts[1], parts[2]};
+    // Checked as typed: a negative or zero figure is wrong in any units.
+    return pipeIsUsable(pipe) && addPipe(options.inputs.system, pipe);
+}
+
+bool takeEfficiency(const char* value, SizingOptions& options) {
+    const int count = splitReals(value, options.efficiency.percent, maxCurvePoints);
+    if (count < 1) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!efficiencyIsUsable(options.efficiency.percent[i])) return false;
+    }
+    options.efficiency.pointCount = static_cast<int16_t>(count);
+    options.efficiencyGiven = true;
+    return true;
+}
+
+bool takeUnits(std::string_view value, SizingOptions& options) {
+    if (value == "us") {
+        options.units = UnitSystem::us;
+    } else if (value == "si") {
+        options.units = UnitSystem::si;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The value of a numeric option, within its lowest (included or not).
+bool takeReal(const char* value, double lowest, bool lowestIncluded, double& into) {
+    double number = 0.0;
+    if (!wholeReal(value, number)) return false;
+    if (lowestIncluded ? number < lowest : number <= lowest) return false;
+    into = number;
+    return true;
+}
+
+bool takeValue(std::string_view arg, const char* value, SizingOptions& options) {
+    SizingInputs& inputs = options.inputs;
+    SystemCurve& system = inputs.system;
+    if (arg == "--lift") return (system.given = wholeReal(value, system.liftFeet));
+    if (arg == "--fittings") return (system.given = takeReal(value, 0.0, true, system.fittingsFeet));
+    if (arg == "--pipe") return takePipe(value, options);
+    if (arg == "--efficiency") return takeEfficiency(value, options);
+    if (arg == "--service-factor") {
+        return (options.serviceFactorGiven = takeReal(value, 0.0, false, inputs.serviceFactor));
+    }
+    if (arg == "--motor-efficiency") {
+        return (options.motorEfficiencyGiven = takeReal(value, 0.0, false, inputs.motorEfficiencyPercent) &&
+                                                efficiencyIsUsable(inputs.motorEfficiencyPercent));
+    }
+    if (arg == "--hours") return (options.energyGiven = takeReal(value, 0.0, true, inputs.hoursPerYear));
+    if (arg == "--price") return (options.energyGiven = takeReal(value, 0.0, true, inputs.pricePerKwh));
+    return takeUnits(value, options);
+}
+
+bool takesValue(std::string_view arg) {
+    return arg == "--lift" || arg == "--fittings" || arg == "--pipe" || arg == "--efficiency" ||
+           arg == "--service-factor" || arg == "--motor-efficiency" || arg == "--hours" || arg == "--price" ||
+           arg == "--units";
+}
+
+}  // namespace
+
+OptionTaken takeSizingOption(std::string_view arg, const char* value, bool jsonAllowed, SizingOptions& options) {
+    if (jsonAllowed && arg == "--json") {
+        options.json = true;
+        return OptionTaken::flag;
+    }
+    if (!takesValue(arg)) return OptionTaken::notSizing;
+    if (value == nullptr || !takeValue(arg, value, options)) return OptionTaken::badValue;
+    return OptionTaken::value;
+}
+
+void finishSizingOptions(SizingOptions& options, double& outletPressure, double& flowRate, WellData& well) {
+    const UnitSystem units = options.units;
+    options.any = options.inputs.system.given || options.efficiencyGiven || options.motorEfficiencyGiven ||
+                  options.energyGiven || options.serviceFactorGiven || units == UnitSystem::si;
+    SystemCurve& system = options.inputs.system;
+    system.liftFeet = toUs(units, Quantity::length, system.liftFeet);
+    system.fittingsFeet = toUs(units, Quantity::length, system.fittingsFeet);
+    for (int i = 0; i < system.pipeCount; ++i) {
+        system.pipes[i].lengthFeet = toUs(units, Quantity::length, system.pipes[i].lengthFeet);
+        system.pipes[i].diameterInches = toUs(units, Quantity::diameter, system.pipes[i].diameterInches);
+    }
+    outletPressure = toUs(units, Quantity::pressure, outletPressure);
+    flowRate = toUs(units, Quantity::flow, flowRate);
+    well.specificCapacity = toUs(units, Quantity::specificCapacity, well.specificCapacity);
+    well.standingWaterLevel = toUs(units, Quantity::length, well.standingWaterLevel);
+    well.outletPressure = toUs(units, Quantity::pressure, well.outletPressure);
+}
+
+std::string applyEfficiencyOption(const SizingOptions& options, WorkingSet& ws) {
+    if (!options.efficiencyGiven) return {};
+    const int given = options.efficiency.pointCount;
+    const int points = ws.pumpCurve.pointCount;
+    if (given != points) {
+        return "--efficiency gives " + std::to_string(given) + (given == 1 ? " value" : " values") + " for " +
+               std::to_string(points) + " curve points";
+    }
+    ws.pumpEfficiency = options.efficiency;
+    return {};
+}
+
+}  // namespace meridun

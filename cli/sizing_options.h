@@ -1,0 +1,48 @@
+// The command line's sizing options: the system beyond the wellhead, the
+// pump's efficiency, the motor, the tariff, the units and JSON output. Read
+// here, one argument at a time, so the command line only hands them over.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/working_set.h"
+#include "sizing/sizing.h"
+
+namespace meridun {
+
+// As typed: in the units of --units until takeSizingOptions puts them in US
+// units, since --units may come after the figures it governs.
+struct SizingOptions {
+    bool any = false;  // a figure of these was asked for (--units us and --json alone are none)
+    UnitSystem units = UnitSystem::us;
+    bool json = false;
+    SizingInputs inputs;
+    bool efficiencyGiven = false;
+    PumpEfficiency efficiency;  // as --efficiency lists them; pointCount is the count given
+    bool motorEfficiencyGiven = false;
+    bool energyGiven = false;  // --hours or --price: the yearly figures are wanted
+    bool serviceFactorGiven = false;
+};
+
+enum class OptionTaken {
+    notSizing,  // not one of these: the caller goes on looking
+    flag,       // taken, no value
+    value,      // taken with the value after it
+    badValue,   // one of these, but its value is missing or wrong
+};
+
+// Takes arg (and its value, the next argument or nullptr) when it is a
+// sizing option; json only where the command prints figures.
+OptionTaken takeSizingOption(std::string_view arg, const char* value, bool jsonAllowed, SizingOptions& options);
+
+// Once every argument is read: the figures in US units, the other figures
+// the command line reads (pressure, flow, well) converted alongside, and
+// whether any sizing was asked for.
+void finishSizingOptions(SizingOptions& options, double& outletPressure, double& flowRate, WellData& well);
+
+// Puts --efficiency on the case; the reason when its count does not match
+// the case's points, empty when it fits or none was given.
+std::string applyEfficiencyOption(const SizingOptions& options, WorkingSet& ws);
+
+}  // namespace meridun

@@ -1,0 +1,363 @@
+#include "cli/sizing_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/calculate_results.h"
+#include "engine/curve_fit.h"
+#include "engine/operating_point.h"
+#include "output/pump_curve_plot.h"
+#include "output/results_graph.h"
+
+namespace meridun {
+
+namespace {
+
+constexpr double gallonsPerThousand = 1000.0;
+constexpr double largestRating = standardMotorHp[standardMotorCount - 1];
+
+const char* dutyOutcomeMessage(DutyOutcome outcome) {
+    switch (outcome) {
+    case DutyOutcome::solved: return nullptr;
+    case DutyOutcome::dataIncomplete: return calcOutcomeMessage(CalcOutcome::dataIncomplete);
+    case DutyOutcome::badData: return calcOutcomeMessage(CalcOutcome::badData);
+    case DutyOutcome::tooFewStages: return calcOutcomeMessage(CalcOutcome::tooFewStages);
+    case DutyOutcome::offTheCurve: return outOfRangeWarning;
+    case DutyOutcome::noSolution: return calcOutcomeMessage(CalcOutcome::notConverged);
+    }
+    return calcOutcomeMessage(CalcOutcome::notConverged);
+}
+
+bool si(const SizingOptions& options) { return options.units == UnitSystem::si; }
+
+double shown(const SizingOptions& options, Quantity quantity, double usValue) {
+    return fromUs(options.units, quantity, usValue);
+}
+
+// Energy for a thousand gallons, or in metric for a cubic metre.
+double energyPerVolume(const SizingOptions& options, double kwhPer1000Gallons) {
+    if (!si(options)) return kwhPer1000Gallons;
+    return kwhPer1000Gallons / (gallonsPerThousand * cubicMetresPerGallon);
+}
+
+// The cubic's coefficients for head and flow in the chosen units.
+CurveFit shownFit(const SizingOptions& options, const CurveFit& fit) {
+    const double head = shown(options, Quantity::length, 1.0);
+    const double flow = shown(options, Quantity::flow, 1.0);
+    return {fit.c1 * head, fit.c2 * head / flow, fit.c3 * head / (flow * flow), fit.c4 * head / (flow * flow * flow)};
+}
+
+// Standard ratings as they are sold: fractions below one horsepower.
+const char* ratingText(double hp) {
+    static char text[16];
+    if (hp == 1.0 / 3.0) return "1/3";
+    if (hp == 0.5) return "1/2";
+    if (hp == 0.75) return "3/4";
+    std::snprintf(text, sizeof text, "%g", hp);
+    return text;
+}
+
+void printBaseLines(const WorkingSet& ws, const ResultFigures& figures, const SizingOptions& options) {
+    if (!si(options)) {
+        for (const FigureLine& line : tableFigureLines(ws, figures)) std::printf("%s\n", line.text);
+        return;
+    }
+    const WellData& well = ws.wellData;
+    const CurveFit fit = shownFit(options, ws.curveFit);
+    std::printf("       %d stages, %6.1f RPM\n", ws.stages, ws.rpm);
+    std::printf("Total Dynamic Head   =  %7.2f m\n", shown(options, Quantity::length, figures.operatingHeadFeet));
+    std::printf("Outlet Pressure      =  %7.2f kPa\n", shown(options, Quantity::pressure, well.outletPressure));
+    std::printf("Standing Water Level =  %7.2f m\n", shown(options, Quantity::length, well.standingWaterLevel));
+    std::printf("Pumping Water Level  =  %7.2f m\n",
+                shown(options, Quantity::length, ws.results.pumpingWaterLevel));
+    std::printf("Drawdown Rate        =  %7.2f m3/h/m\n",
+                shown(options, Quantity::specificCapacity, well.specificCapacity));
+    std::printf("Flow Rate            = %8.1f m3/h\n", shown(options, Quantity::flow, ws.results.flowRate));
+    std::printf("Hydraulic Power      =  %7.2f kW\n", shown(options, Quantity::power, figures.hydraulicHp));
+    std::printf("Percent of Max Eff.  =  %7.2f %%\n", figures.percentOfMax);
+    std::printf("         C1 = %11.4e\n         C2 = %11.4e\n         C3 = %11.4e\n         C4 = %11.4e\n", fit.c1,
+                fit.c2, fit.c3, fit.c4);
+}
+
+void printSystemLines(const Sizing& sizing, const SizingOptions& options) {
+    const char* length = si(options) ? "m" : "feet";
+    std::printf("Lift above Wellhead  =  %7.2f %s\n", shown(options, Quantity::length, sizing.duty.liftFeet), length);
+    std::printf("Pipe Friction        =  %7.2f %s\n", shown(options, Quantity::length, sizing.duty.frictionFeet),
+                length);
+}
+
+void printMotorLine(const Sizing& sizing, const SizingOptions& options) {
+    if (sizing.motorHp == 0.0) {
+        std::printf("Standard Motor       =  none of %s hp or less will do\n", ratingText(largestRating));
+    } else if (si(options)) {
+        std::printf("Standard Motor       =  %7.2f kW (%s hp)\n", shown(options, Quantity::power, sizing.motorHp),
+                    ratingText(sizing.motorHp));
+    } else {
+        std::printf("Standard Motor       =  %7s hp\n", ratingText(sizing.motorHp));
+    }
+}
+
+void printPowerLines(const Sizing& sizing, const SizingOptions& options) {
+    const PowerFigures& power = sizing.power;
+    std::printf("Efficiency at Duty   =  %7.2f %%\n", power.dutyEfficiencyPercent);
+    if (si(options)) {
+        std::printf("Best Efficiency Flow = %8.1f m3/h\n", shown(options, Quantity::flow, power.bestEfficiencyFlowGpm));
+        if (power.dutyPowerKnown) {
+            std::printf("Shaft Power          =  %7.2f kW\n", shown(options, Quantity::power, power.dutyBrakeHp));
+        } else {
+            std::printf("Shaft Power          =  not known at 0 %% efficiency\n");
+        }
+        std::printf("Largest Shaft Power  =  %7.2f kW\n", shown(options, Quantity::power, power.largestBrakeHp));
+    } else {
+        std::printf("Best Efficiency Flow = %8.1f GPM\n", power.bestEfficiencyFlowGpm);
+        if (power.dutyPowerKnown) {
+            std::printf("Brake Horsepower     =  %7.2f bhp\n", power.dutyBrakeHp);
+        } else {
+            std::printf("Brake Horsepower     =  not known at 0 %% efficiency\n");
+        }
+        std::printf("Largest Brake HP     =  %7.2f bhp\n", power.largestBrakeHp);
+    }
+    printMotorLine(sizing, options);
+}
+
+void printEnergyLines(const Sizing& sizing, const SizingOptions& options) {
+    const EnergyUse& energy = sizing.energy;
+    std::printf("Motor Input          =  %7.2f kW\n", energy.inputKw);
+    if (options.energyGiven) {
+        std::printf("Energy per Year      = %8.0f kWh\n", energy.kwhPerYear);
+        std::printf("Cost per Year        = %8.2f\n", energy.costPerYear);
+    }
+    if (si(options)) {
+        std::printf("Energy per m3        =  %7.3f kWh\n", energyPerVolume(options, energy.kwhPer1000Gallons));
+    } else {
+        std::printf("Energy per 1000 gal  =  %7.3f kWh\n", energy.kwhPer1000Gallons);
+    }
+}
+
+// Each figure of a row as the CSV and JSON write it; empty where not computed.
+struct Field {
+    std::string name;
+    std::string text;
+    bool quoted = false;  // a string in JSON
+};
+
+// A figure too large to hold is not computed: empty, or null in JSON.
+std::string number(const char* format, double value) {
+    if (!std::isfinite(value)) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string named(const char* stem, const SizingOptions& options, Quantity quantity) {
+    return std::string(stem) + "_" + unitName(options.units, quantity);
+}
+
+std::vector<Field> fieldsOf(const char* path, const WorkingSet& ws, const ResultFigures& figures,
+                            const Sizing& sizing, const SizingOptions& options) {
+    const bool metric = si(options);
+    const CurveFit fit = shownFit(options, ws.curveFit);
+    const bool system = options.inputs.system.given;
+    const bool power = sizing.hasEfficiency;
+    const bool dutyPower = power && sizing.power.dutyPowerKnown;
+    const bool motor = power && sizing.motorHp > 0.0;
+    const EnergyUse& energy = sizing.energy;
+    auto ifComputed = [](bool computed, std::string text) { return computed ? text : std::string(); };
+    return {
+        {"case", path, true},
+        {"stages", number("%.0f", ws.stages)},
+        {"rpm", number("%.1f", ws.rpm)},
+        {named("total_dynamic_head", options, Quantity::length),
+         number("%.2f", shown(options, Quantity::length, figures.operatingHeadFeet))},
+        {named("outlet_pressure", options, Quantity::pressure),
+         number("%.2f", shown(options, Quantity::pressure, ws.wellData.outletPressure))},
+        {named("standing_water_level", options, Quantity::length),
+         number("%.2f", shown(options, Quantity::length, ws.wellData.standingWaterLevel))},
+        {named("pumping_water_level", options, Quantity::length),
+         number("%.2f", shown(options, Quantity::length, ws.results.pumpingWaterLevel))},
+        {named("specific_capacity", options, Quantity::specificCapacity),
+         number("%.2f", shown(options, Quantity::specificCapacity, ws.wellData.specificCapacity))},
+        {named("flow_rate", options, Quantity::flow),
+         number("%.1f", shown(options, Quantity::flow, ws.results.flowRate))},
+        {metric ? "hydraulic_kw" : "hydraulic_hp", number("%.2f", shown(options, Quantity::power, figures.hydraulicHp))},
+        {"percent_of_max", number("%.2f", figures.percentOfMax)},
+        {"c1", number("%.4e", fit.c1)},
+        {"c2", number("%.4e", fit.c2)},
+        {"c3", number("%.4e", fit.c3)},
+        {"c4", number("%.4e", fit.c4)},
+        {"in_range", figures.outOfRange ? "no" : "yes", true},
+        {named("friction", options, Quantity::length),
+         ifComputed(system, number("%.2f", shown(options, Quantity::length, sizing.duty.frictionFeet)))},
+        {named("lift", options, Quantity::length),
+         ifComputed(system, number("%.2f", shown(options, Quantity::length, sizing.duty.liftFeet)))},
+        {"efficiency_pct", ifComputed(power, number("%.2f", sizing.power.dutyEfficiencyPercent))},
+        {metric ? "shaft_kw" : "bhp",
+         ifComputed(dutyPower, number("%.2f", shown(options, Quantity::power, sizing.power.dutyBrakeHp)))},
+        {metric ? "motor_kw" : "motor_hp",
+         ifComputed(motor, number(metric ? "%.2f" : "%.4g", shown(options, Quantity::power, sizing.motorHp)))},
+        {"kwh_per_year", ifComputed(dutyPower && options.energyGiven, number("%.0f", energy.kwhPerYear))},
+        {"cost_per_year", ifComputed(dutyPower && options.energyGiven, number("%.2f", energy.costPerYear))},
+        {metric ? "kwh_per_m3" : "kwh_per_1000_gal",
+         ifComputed(dutyPower, number("%.3f", energyPerVolume(options, energy.kwhPer1000Gallons)))},
+    };
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonValue(const Field& field) {
+    if (field.name == "in_range") return field.text == "yes" ? "true" : "false";
+    if (field.quoted) return jsonString(field.text);
+    return field.text.empty() ? "null" : field.text;
+}
+
+GraphUnits metricGraphUnits() {
+    GraphUnits units;
+    units.perFoot = metresPerFoot;
+    units.perGpm = cubicMetresPerHourPerGpm;
+    units.perPsi = kilopascalsPerPsi;
+    units.perHp = kilowattsPerHp;
+    units.headAtDuty = "H = %8.1f   m";
+    units.flowAtDuty = "Q = %8.1f m3/h";
+    units.headLine = "Total Dynamic Head   =  %7.2f m";
+    units.standingLevelLine = "Standing Water Level =  %7.2f m";
+    units.pumpingLevelLine = "Pumping Water Level  =  %7.2f m";
+    units.capacityLine = "Specific Capacity    = %6.1f m3/h/m";
+    units.pressureLine = "Outlet Pressure      =  %7.2f  kPa";
+    units.flowLine = "Flow Rate            =  %7.1f m3/h";
+    units.powerLine = "Hydraulic Power      =  %7.2f   kW";
+    units.axisHead = "%6.1f m";
+    units.axisFlow = "%7.1f m3/h";
+    return units;
+}
+
+graphics::Framebuffer metricResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return renderResultsGraphIn(ws, metricGraphUnits(), pixelWidth, pixelHeight);
+}
+
+graphics::Framebuffer metricPumpCurvePlot(const WorkingSet& ws, int pixelWidth, int pixelHeight) {
+    return renderPumpCurveIn(ws, metricGraphUnits(), pixelWidth, pixelHeight);
+}
+
+}  // namespace
+
+RenderGraph resultsGraphIn(const SizingOptions& options) {
+    return si(options) ? metricResultsGraph : renderResultsGraphForFile;
+}
+
+RenderGraph pumpCurvePlotIn(const SizingOptions& options) {
+    return si(options) ? metricPumpCurvePlot : renderPumpCurveForFile;
+}
+
+std::string solveSizedCase(WorkingSet& ws, const SizingOptions& options, Sizing& sizing) {
+    std::string refusal = applyEfficiencyOption(options, ws);
+    if (!refusal.empty()) return refusal;
+    const DutyOutcome outcome = sizePump(ws, options.inputs, sizing);
+    const char* message = dutyOutcomeMessage(outcome);
+    return message == nullptr ? std::string() : std::string(message);
+}
+
+void pressureForSystemFlow(WorkingSet& ws, const SizingOptions& options, double flowGpm) {
+    if (!options.inputs.system.given) return;
+    ws.wellData.outletPressure = outletPressureForSystemFlow(ws, options.inputs.system, flowGpm);
+}
+
+void printSizedTable(const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                     const SizingOptions& options) {
+    printBaseLines(ws, figures, options);
+    if (options.inputs.system.given) printSystemLines(sizing, options);
+    if (sizing.hasEfficiency) {
+        printPowerLines(sizing, options);
+        if (sizing.power.dutyPowerKnown && (options.energyGiven || options.motorEfficiencyGiven)) {
+            printEnergyLines(sizing, options);
+        }
+    } else if (options.any) {
+        std::printf("No efficiency for this pump: shaft power, motor and energy are not worked out.\n");
+    }
+}
+
+void printSizedCsvHeader(const SizingOptions& options) {
+    const std::vector<Field> fields = fieldsOf("", WorkingSet{}, ResultFigures{}, Sizing{}, options);
+    for (std::size_t i = 0; i < fields.size(); ++i) std::printf(i == 0 ? "%s" : ",%s", fields[i].name.c_str());
+    std::printf(",error\n");
+}
+
+void printSizedCsvRow(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                      const SizingOptions& options, const std::string& failure) {
+    const std::vector<Field> fields = fieldsOf(path, ws, figures, sizing, options);
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) row += ',';
+        // A failed case keeps its row: its name, the figures empty, the reason last.
+        if (i == 0 || failure.empty()) row += csvField(fields[i].text);
+    }
+    std::printf("%s,%s\n", row.c_str(), csvField(failure).c_str());
+}
+
+void printSizedJson(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                    const SizingOptions& options) {
+    const std::vector<Field> fields = fieldsOf(path, ws, figures, sizing, options);
+    std::string object = "{";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) object += ", ";
+        object += jsonString(fields[i].name) + ": " + jsonValue(fields[i]);
+    }
+    std::printf("%s}\n", object.c_str());
+}
+
+void printJsonFailure(const char* path, const std::string& message) {
+    std::printf("{\"case\": %s, \"error\": %s}\n", jsonString(path).c_str(), jsonString(message).c_str());
+}
+
+void printSizedCompareHeader(const char* caseHeading, const SizingOptions& options) {
+    const bool metric = si(options);
+    std::printf("%s %6s %8s %9s %8s %8s %9s %6s %7s  %s\n", caseHeading, "stages", "RPM", metric ? "flow m3/h" : "flow GPM",
+                metric ? "TDH m" : "TDH ft", metric ? "kW" : "bhp", "% of max", "eff %", metric ? "motor kW" : "motor",
+                "range");
+}
+
+void printSizedCompareRow(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                          const SizingOptions& options) {
+    std::string efficiency = "-";
+    std::string motor = "-";
+    if (sizing.hasEfficiency) {
+        efficiency = number("%.2f", sizing.power.dutyEfficiencyPercent);
+        if (sizing.motorHp > 0.0) {
+            motor = si(options) ? number("%.2f", shown(options, Quantity::power, sizing.motorHp))
+                                : ratingText(sizing.motorHp);
+        }
+    }
+    std::printf("%s %6d %8.1f %9.1f %8.2f %8.2f %9.2f %6s %7s  %s\n", path, ws.stages, ws.rpm,
+                shown(options, Quantity::flow, ws.results.flowRate),
+                shown(options, Quantity::length, figures.operatingHeadFeet),
+                shown(options, Quantity::power, figures.hydraulicHp), figures.percentOfMax, efficiency.c_str(),
+                motor.c_str(), figures.outOfRange ? "out of range" : "in range");
+}
+
+}  // namespace meridun

@@ -1,0 +1,55 @@
+// What the command line makes of a sized case: solving it, the lines the
+// table gains, the CSV's columns, the JSON object and the compare rows, in
+// either system of units. Without a sizing option the command line prints
+// what it always did and none of this is called.
+#pragma once
+
+#include <string>
+
+#include "cli/sizing_options.h"
+#include "output/graph_screen.h"
+#include "output/result_figures.h"
+#include "shell/working_set.h"
+#include "sizing/sizing.h"
+
+namespace meridun {
+
+// Solves the case in ws as the options want it: the engine's calculation
+// without a system, solveDutyPoint with one; then its power, motor and
+// energy. The status-line message of a failure, empty when solved.
+std::string solveSizedCase(WorkingSet& ws, const SizingOptions& options, Sizing& sizing);
+
+// The outlet pressure a flow what-if or the optimization set, moved to
+// account for the system's lift and friction at that flow.
+void pressureForSystemFlow(WorkingSet& ws, const SizingOptions& options, double flowGpm);
+
+// The table of results as report prints it, after the case's name: in the
+// chosen units, with the system, power and energy lines the options and the
+// case bring.
+void printSizedTable(const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                     const SizingOptions& options);
+
+// The case's name comes printable (no control byte), as every name printed.
+// A failed case has its row too: the name, empty figures and the reason in
+// the last column, error.
+void printSizedCsvHeader(const SizingOptions& options);
+void printSizedCsvRow(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                      const SizingOptions& options, const std::string& failure);
+
+// One line, one object, the CSV's fields under the same names; null where
+// not computed.
+void printSizedJson(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                    const SizingOptions& options);
+void printJsonFailure(const char* path, const std::string& message);
+
+// The drawing of the results graph or the pump curve plot, its figures in
+// the chosen units.
+RenderGraph resultsGraphIn(const SizingOptions& options);
+RenderGraph pumpCurvePlotIn(const SizingOptions& options);
+
+// The case column as wide as the longest name: the caller pads the names.
+void printSizedCompareHeader(const char* caseHeading, const SizingOptions& options);
+void printSizedCompareRow(const char* path, const WorkingSet& ws, const ResultFigures& figures, const Sizing& sizing,
+                          const SizingOptions& options);
+
+}  // namespace meridun

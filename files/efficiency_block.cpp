@@ -1,0 +1,58 @@
+#include "files/efficiency_block.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace meridun {
+
+namespace {
+
+// The whole token as one number, or false.
+bool wholeNumber(const char* token, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(token, &end);
+    return end != token && *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+}  // namespace
+
+CaseReadStatus readEfficiencyBlock(std::FILE* stream, CaseRecord& record) {
+    PumpEfficiency& efficiency = record.pumpEfficiency;
+    efficiency.pointCount = 0;
+    char token[caseTokenSize];
+    // Anything else after the well data is left alone, as it always was.
+    if (files::readToken(stream, token, sizeof token) != files::TokenStatus::found) return CaseReadStatus::read;
+    if (std::strcmp(token, efficiencyBlockWord) != 0) return CaseReadStatus::read;
+
+    const int count = record.pumpCurve.pointCount;
+    for (int i = 0; i < count; ++i) {
+        double percent = 0.0;
+        if (files::readToken(stream, token, sizeof token) != files::TokenStatus::found) {
+            return std::ferror(stream) ? CaseReadStatus::readError : CaseReadStatus::badEfficiency;
+        }
+        if (!wholeNumber(token, percent) || !efficiencyIsUsable(percent)) return CaseReadStatus::badEfficiency;
+        efficiency.percent[i] = percent;
+    }
+    // One number more means the block was written for another curve.
+    double extra = 0.0;
+    if (files::readToken(stream, token, sizeof token) == files::TokenStatus::found && wholeNumber(token, extra)) {
+        return CaseReadStatus::badEfficiency;
+    }
+    efficiency.pointCount = static_cast<int16_t>(count);
+    return CaseReadStatus::read;
+}
+
+void appendEfficiencyBlock(std::string& out, const WorkingSet& ws) {
+    const PumpEfficiency& efficiency = ws.pumpEfficiency;
+    const int count = ws.pumpCurve.pointCount;
+    if (efficiency.pointCount < 1 || efficiency.pointCount != count || count > maxCurvePoints) return;
+    files::appendDosFormat(out, "%s\n\r", efficiencyBlockWord);
+    for (int i = 0; i < count; ++i) files::appendDosFormat(out, "%6.2f\n\r", efficiency.percent[i]);
+}
+
+}  // namespace meridun

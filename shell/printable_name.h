@@ -1,0 +1,19 @@
+// A name from outside (a file name, an argument) made safe to print: no byte
+// of it can reach a terminal as part of a control sequence.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace meridun {
+
+// Control bytes, C1 controls and bytes that are no UTF-8 become escapes in
+// the manner of ls's escape quoting ("\033", "\n", "\302\233", "\377"), and
+// a backslash becomes "\\" so that the escapes read back unambiguously.
+// Printable UTF-8 characters stay as they are.
+std::string printableName(std::string_view name);
+
+// Characters a terminal shows for the printable name, one a code point.
+int printedWidth(std::string_view printable);
+
+}  // namespace meridun

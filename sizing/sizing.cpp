@@ -1,0 +1,64 @@
+#include "sizing/sizing.h"
+
+#include "engine/curve_fit.h"
+#include "engine/operating_point.h"
+
+namespace meridun {
+
+namespace {
+
+DutyOutcome dutyOutcomeOf(CalcOutcome outcome) {
+    switch (outcome) {
+    case CalcOutcome::solved: return DutyOutcome::solved;
+    case CalcOutcome::dataIncomplete: return DutyOutcome::dataIncomplete;
+    case CalcOutcome::badData: return DutyOutcome::badData;
+    case CalcOutcome::tooFewStages: return DutyOutcome::tooFewStages;
+    case CalcOutcome::notConverged: return DutyOutcome::noSolution;
+    }
+    return DutyOutcome::noSolution;
+}
+
+}  // namespace
+
+void sizePower(const WorkingSet& ws, const SizingInputs& inputs, Sizing& sizing) {
+    DutyPoint& duty = sizing.duty;
+    duty.flowGpm = ws.results.flowRate;
+    duty.headFeet = evalHead(ws.curveFit, duty.flowGpm);
+    duty.frictionFeet = frictionLossFeet(inputs.system, duty.flowGpm);
+    duty.liftFeet = inputs.system.liftFeet;
+    duty.pumpingWaterLevelFeet = ws.results.pumpingWaterLevel;
+
+    sizing.power = {};
+    sizing.motorHp = 0.0;
+    sizing.energy = {};
+    EfficiencyFit fit;
+    if (!fitEfficiency(ws, fit)) {
+        sizing.hasEfficiency = false;
+        return;
+    }
+    sizing.power = powerFigures(ws, fit, duty.flowGpm);
+    // An efficiency of 0 all along gives no power to work with.
+    sizing.hasEfficiency = sizing.power.bestEfficiencyPercent > 0.0;
+    if (!sizing.hasEfficiency) {
+        sizing.power = {};
+        return;
+    }
+    sizing.motorHp = standardMotorFor(sizing.power.largestBrakeHp, inputs.serviceFactor);
+    if (sizing.power.dutyPowerKnown) {
+        sizing.energy = energyUse(sizing.power.dutyBrakeHp, duty.flowGpm, inputs.motorEfficiencyPercent,
+                                  inputs.hoursPerYear, inputs.pricePerKwh);
+    }
+}
+
+DutyOutcome sizePump(WorkingSet& ws, const SizingInputs& inputs, Sizing& sizing) {
+    DutyOutcome outcome = DutyOutcome::solved;
+    if (inputs.system.given) {
+        outcome = solveDutyPoint(ws, inputs.system, sizing.duty);
+    } else {
+        outcome = dutyOutcomeOf(solveOperatingPoint(ws));
+    }
+    if (outcome == DutyOutcome::solved) sizePower(ws, inputs, sizing);
+    return outcome;
+}
+
+}  // namespace meridun

@@ -1,0 +1,201 @@
+// Sizing a pump against the whole system it serves: the head lost in the pipes
+// and the lift above the wellhead, the pump's efficiency and so its shaft
+// power, the motor to buy, and what a year of pumping costs.
+//
+// Pure functions over the engine's records, in feet, GPM, psi and horsepower
+// (sizing/units.h converts at the edges). Nothing here shows or prints
+// anything: every refusal comes back as an outcome for the caller to word.
+//
+// A typical use, with a case in ws at the stages and speed wanted:
+//
+//     SizingInputs inputs;                       // no system: today's calculation
+//     inputs.system.given = true;
+//     inputs.system.liftFeet = 20.0;
+//     addPipe(inputs.system, {200.0, 1.25, 140.0});
+//     Sizing sizing;
+//     if (sizePump(ws, inputs, sizing) == DutyOutcome::solved) ... sizing.duty.flowGpm,
+//         sizing.motorHp, sizing.energy.costPerYear ...
+#pragma once
+
+#include <cstdint>
+
+#include "shell/working_set.h"
+#include "sizing/units.h"
+
+namespace meridun {
+
+// ---------------------------------------------------------------- system curve
+
+inline constexpr double defaultHazenWilliamsC = 140.0;
+inline constexpr int maxPipes = 16;
+
+struct Pipe {
+    double lengthFeet = 0.0;
+    double diameterInches = 0.0;  // inside diameter
+    double hazenWilliamsC = defaultHazenWilliamsC;
+};
+
+// What lies beyond the wellhead. given is false when no part of it was asked
+// for: the calculation is then the engine's own, figure for figure.
+struct SystemCurve {
+    bool given = false;
+    double liftFeet = 0.0;      // wellhead to the point of use; negative when it lies lower
+    double fittingsFeet = 0.0;  // equivalent length, added to the first pipe
+    int16_t pipeCount = 0;
+    Pipe pipes[maxPipes] = {};
+};
+
+// Appends a pipe and marks the system given; false when maxPipes are held.
+bool addPipe(SystemCurve& system, const Pipe& pipe);
+
+// A length at or above 0, a diameter and a C above 0, all finite.
+bool pipeIsUsable(const Pipe& pipe);
+
+// Hazen-Williams head loss in feet of a length of pipe at a flow:
+// 10.44 L Q^1.852 / (C^1.852 d^4.8655), L in feet, Q in GPM, d in inches.
+// A negative flow loses the same head the other way.
+double hazenWilliamsLossFeet(double lengthFeet, double flowGpm, double hazenWilliamsC, double diameterInches);
+
+// The pipes' loss together, the fittings counted as length of the first pipe.
+double frictionLossFeet(const SystemCurve& system, double flowGpm);
+
+// Total dynamic head at a flow: the well's (standing level, drawdown, outlet
+// pressure, as engine/operating_point.h) plus the lift and the friction.
+double systemHeadFeet(const WellData& well, const SystemCurve& system, double flowGpm);
+
+// The outlet pressure in psi at which the pump, fitted as ws now holds it,
+// meets the system at a flow: the engine's rule less the lift and friction.
+double outletPressureForSystemFlow(const WorkingSet& ws, const SystemCurve& system, double flowGpm);
+
+// ------------------------------------------------------------------ duty point
+
+enum class DutyOutcome {
+    solved,
+    dataIncomplete,  // the case's curve or well data is marked missing
+    badData,       // the curve cannot be fitted, or the well's specific capacity is 0
+    tooFewStages,  // the shut-off head is not above the system's head at zero flow
+    offTheCurve,   // the pump still beats the system at the end of its curve
+    noSolution,    // no crossing could be pinned down (a figure is not a number)
+};
+
+// The flow is found to this fraction of itself.
+inline constexpr double dutyRelativeTolerance = 1e-9;
+
+struct DutyPoint {
+    double flowGpm = 0.0;
+    double headFeet = 0.0;  // the pump's, equal there to the system's
+    double frictionFeet = 0.0;
+    double liftFeet = 0.0;
+    double pumpingWaterLevelFeet = 0.0;
+};
+
+// Fits the pump at ws's current stages and speed, scans its hydraulic output
+// as the engine does, and brackets the flow on [0, the curve's end at this
+// speed] where the pump's head meets systemHeadFeet. Solved leaves the duty
+// flow and pumping level in ws.results too, so the engine's figures read it;
+// the stages are never changed.
+DutyOutcome solveDutyPoint(WorkingSet& ws, const SystemCurve& system, DutyPoint& duty);
+
+// ------------------------------------------------------------------ efficiency
+
+// The efficiency cubic against flow at the current speed, in percent.
+struct EfficiencyFit {
+    CurveFit cubic;
+};
+
+// Least squares through ws.pumpEfficiency by the engine's own fit, the flows
+// at the current speed and the efficiencies as they are (the similarity
+// rule: efficiency at Q r equals efficiency at Q). False without an
+// efficiency for every point, or when the points cannot be fitted.
+bool fitEfficiency(const WorkingSet& ws, EfficiencyFit& fit);
+
+// The fitted efficiency at a flow, held within 0 to 100 percent.
+double efficiencyAt(const EfficiencyFit& fit, double flowGpm);
+
+// Brake horsepower: Q H / (3960 efficiency); 0 where the efficiency is 0.
+double brakeHp(double flowGpm, double headFeet, double efficiencyPercent);
+
+// Below this a fitted efficiency, near shut-off or past the curve's useful
+// end, turns Q H / efficiency into figures no motor ever sees.
+inline constexpr double lowestUsableEfficiency = 1.0;  // percent
+
+struct PowerFigures {
+    double bestEfficiencyFlowGpm = 0.0;
+    double bestEfficiencyPercent = 0.0;
+    double dutyEfficiencyPercent = 0.0;
+    // False where the efficiency at the duty is below lowestUsableEfficiency:
+    // Q H / efficiency then says nothing of the draw, so the brake
+    // horsepower and energy are unknown.
+    bool dutyPowerKnown = false;
+    double dutyBrakeHp = 0.0;
+    // The most the pump draws anywhere from the first entered point with an
+    // efficiency above 0 to the curve's end, where the fitted efficiency is
+    // usable: the motor must carry it.
+    double largestBrakeHp = 0.0;
+    double largestBrakeHpFlowGpm = 0.0;
+};
+
+// The figures at a duty flow, scanning the fitted pump (ws.curveFit) and
+// efficiency in the divisions of ws's settings.
+PowerFigures powerFigures(const WorkingSet& ws, const EfficiencyFit& fit, double dutyFlowGpm);
+
+// ----------------------------------------------------------------------- motor
+
+inline constexpr int standardMotorCount = 22;
+inline constexpr double standardMotorHp[standardMotorCount] = {
+    1.0 / 3.0, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 5.0, 7.5, 10.0, 15.0, 20.0, 25.0, 30.0, 40.0, 50.0, 60.0, 75.0,
+    100.0, 125.0, 150.0, 200.0};
+inline constexpr double defaultServiceFactor = 1.0;
+
+// The smallest standard rating that, times its service factor, carries the
+// brake horsepower; 0 when even the largest cannot.
+double standardMotorFor(double brakeHp, double serviceFactor);
+
+// ---------------------------------------------------------------------- energy
+
+// Taken for the motor when none is given: a small submersible's.
+inline constexpr double defaultMotorEfficiencyPercent = 80.0;
+
+struct EnergyUse {
+    double inputKw = 0.0;  // drawn from the supply at the duty point
+    double kwhPerYear = 0.0;
+    double costPerYear = 0.0;
+    double kwhPer1000Gallons = 0.0;  // needs no hours: it compares pumps fairly
+};
+
+EnergyUse energyUse(double brakeHp, double flowGpm, double motorEfficiencyPercent, double hoursPerYear,
+                    double pricePerKwh);
+
+// ---------------------------------------------------------- the whole sizing
+
+struct SizingInputs {
+    SystemCurve system;
+    double serviceFactor = defaultServiceFactor;
+    double motorEfficiencyPercent = defaultMotorEfficiencyPercent;
+    double hoursPerYear = 0.0;
+    double pricePerKwh = 0.0;
+};
+
+struct Sizing {
+    DutyPoint duty;
+    // An efficiency for every point, above 0 somewhere on the curve; the
+    // figures below mean nothing without it.
+    bool hasEfficiency = false;
+    PowerFigures power;
+    double motorHp = 0.0;  // 0: no standard motor is large enough
+    EnergyUse energy;      // all 0 unless power.dutyPowerKnown
+};
+
+// Solves the case in ws as it stands (stages, speed and well as wanted):
+// with no system given by the engine's own calculation, unchanged, else by
+// solveDutyPoint; then sizePower. The engine's outcomes map onto their
+// namesakes, no convergence as noSolution; the engine raises the stages on
+// too few as on screen, solveDutyPoint does not.
+DutyOutcome sizePump(WorkingSet& ws, const SizingInputs& inputs, Sizing& sizing);
+
+// The rest once ws holds a solved duty (ws.results.flowRate, ws.curveFit):
+// sizing.duty from it, and where the case has an efficiency its power, motor
+// and energy; hasEfficiency false otherwise, nothing invented.
+void sizePower(const WorkingSet& ws, const SizingInputs& inputs, Sizing& sizing);
+
+}  // namespace meridun
