@@ -63,6 +63,7 @@ bench: build
 	  bench/graph_latency.py $(BUILD_DIR)/meridun $$protocol 30 $$width || exit 1; done; done
 	bench/graph_memory.py $(BUILD_DIR)/meridun sixel
 	bench/graph_memory.py $(BUILD_DIR)/meridun kitty
+	bench/startup.py $(BUILD_DIR)/meridun
 	./$(BUILD_DIR)/bench/meridun_picture_bench
 
 clean:
