@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -58,23 +59,27 @@ struct Writer {
 // Component in percent, rounded, as the palette definition wants it.
 int percentOf(uint32_t component) { return static_cast<int>((component * 100 + 127) / 255); }
 
-// The colours in use get the registers from 0 up, in their order, so that
-// most selections take one digit.
-void definePalette(Writer& w, const bool (&used)[colorCount], int (&registerOf)[colorCount]) {
-    int next = 0;
-    for (int color = 0; color < colorCount; ++color) {
-        if (!used[color]) continue;
-        registerOf[color] = next++;
-        uint32_t rgb = terminal::vgaRgb(color);
-        w.put('#');
+// Selects the colour's register, the first time defining it just before:
+// a definition alone selects nothing in xterm. Registers go from 0 up in the
+// order the colours are first drawn, so that most selections take one digit,
+// and no pass over the whole picture is needed to find which colours it uses.
+void selectColor(Writer& w, int color, int (&registerOf)[colorCount], int& nextRegister) {
+    w.put('#');
+    if (registerOf[color] >= 0) {
         w.number(registerOf[color]);
-        w.put(";2;");
-        w.number(percentOf(rgb >> 16));
-        w.put(';');
-        w.number(percentOf((rgb >> 8) & 0xFF));
-        w.put(';');
-        w.number(percentOf(rgb & 0xFF));
+        return;
     }
+    registerOf[color] = nextRegister++;
+    w.number(registerOf[color]);
+    const uint32_t rgb = terminal::vgaRgb(color);
+    w.put(";2;");
+    w.number(percentOf(rgb >> 16));
+    w.put(';');
+    w.number(percentOf((rgb >> 8) & 0xFF));
+    w.put(';');
+    w.number(percentOf(rgb & 0xFF));
+    w.put('#');
+    w.number(registerOf[color]);
 }
 
 // A stretch of one colour's sixels in a band, between columns with none.
@@ -86,18 +91,23 @@ struct Span {
 
 constexpr uint64_t everyByte = 0x0101010101010101u;
 
-// Marks the colours the pixels use, eight at a time where they agree.
-void markColors(const uint8_t* pixels, std::size_t count, bool (&used)[colorCount]) {
-    std::size_t i = 0;
-    for (uint64_t eight = 0; i + 8 <= count; i += 8) {
-        std::memcpy(&eight, pixels + i, sizeof eight);
-        if (eight == everyByte * pixels[i]) {
-            used[pixels[i] & (colorCount - 1)] = true;
-            continue;
-        }
-        for (std::size_t k = i; k < i + 8; ++k) used[pixels[k] & (colorCount - 1)] = true;
+// Whether the eight columns from x hold one colour in every row of the band.
+bool uniformBlock(const uint8_t* band, int width, int rows, int x) {
+    const uint64_t want = everyByte * band[x];
+    for (int r = 0; r < rows; ++r) {
+        uint64_t eight;
+        std::memcpy(&eight, band + static_cast<std::size_t>(r) * width + x, sizeof eight);
+        if (eight != want) return false;
     }
-    for (; i < count; ++i) used[pixels[i] & (colorCount - 1)] = true;
+    return true;
+}
+
+// Sets the rows in mark for eight columns of one colour.
+void markEight(uint8_t* marks, uint8_t mark) {
+    uint64_t eight;
+    std::memcpy(&eight, marks, sizeof eight);
+    eight |= everyByte * mark;
+    std::memcpy(marks, &eight, sizeof eight);
 }
 
 // The end of the run of value from x on, before end, eight at a time.
@@ -168,11 +178,9 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
     w.put(';');
     w.number(height);
 
-    bool used[colorCount] = {};
-    const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    markColors(picture.pixels.data(), pixelCount, used);
-    int registerOf[colorCount] = {};
-    definePalette(w, used, registerOf);
+    int registerOf[colorCount];
+    std::fill(std::begin(registerOf), std::end(registerOf), -1);
+    int nextRegister = 0;
 
     // bits[c][x]: the rows of the band where column x has colour c.
     std::string bitsStore(static_cast<std::size_t>(colorCount) * static_cast<std::size_t>(width), '\0');
@@ -183,26 +191,29 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
     for (int top = 0; top < height; top += bandRows) {
         const int rows = height - top < bandRows ? height - top : bandRows;
         bool inBand[colorCount] = {};
-        for (int r = 0; r < rows; ++r) {
-            const uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(top + r) * width;
-            const uint8_t bit = static_cast<uint8_t>(1u << r);
-            for (int x = 0; x < width;) {
-                // Eight pixels of one colour at once: most of a graph is flat.
+        const uint8_t* band = picture.pixels.data() + static_cast<std::size_t>(top) * width;
+        const uint8_t bandMask = static_cast<uint8_t>((1u << rows) - 1);
+        for (int x = 0; x < width; x += 8) {
+            // Eight columns of the band in one colour, as most of a graph
+            // is: one mark for all of them.
+            if (x + 8 <= width && uniformBlock(band, width, rows, x)) {
+                markEight(bits + (band[x] & (colorCount - 1)) * width + x, bandMask);
+                inBand[band[x] & (colorCount - 1)] = true;
+                continue;
+            }
+            for (int r = 0; r < rows; ++r) {
+                const uint8_t* row = band + static_cast<std::size_t>(r) * width;
+                const uint8_t bit = static_cast<uint8_t>(1u << r);
                 uint64_t eight = 0;
                 if (x + 8 <= width) std::memcpy(&eight, row + x, sizeof eight);
                 if (x + 8 <= width && eight == everyByte * row[x]) {
-                    const int color = row[x] & (colorCount - 1);
-                    uint64_t marks;
-                    std::memcpy(&marks, bits + color * width + x, sizeof marks);
-                    marks |= everyByte * bit;
-                    std::memcpy(bits + color * width + x, &marks, sizeof marks);
-                    inBand[color] = true;
-                    x += 8;
+                    markEight(bits + (row[x] & (colorCount - 1)) * width + x, bit);
+                    inBand[row[x] & (colorCount - 1)] = true;
                     continue;
                 }
-                for (const int end = std::min(x + 8, width); x < end; ++x) {
-                    const int color = row[x] & (colorCount - 1);
-                    bits[color * width + x] |= bit;
+                for (int k = x; k < x + 8 && k < width; ++k) {
+                    const int color = row[k] & (colorCount - 1);
+                    bits[color * width + k] |= bit;
                     inBand[color] = true;
                 }
             }
@@ -248,8 +259,7 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
                 if (taken[i] || spans[i].start < x) continue;
                 const Span& span = spans[i];
                 if (span.color != current) {
-                    w.put('#');
-                    w.number(registerOf[span.color]);
+                    selectColor(w, span.color, registerOf, nextRegister);
                     current = span.color;
                 }
                 w.run(sixelOffset, span.start - x);
