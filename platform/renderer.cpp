@@ -561,6 +561,20 @@ void drawFromClear(Renderer& r, Output& out, const console::Screen& screen) {
     drawChanges(r, out, screen, false);
 }
 
+// No clear and redraw takes fewer bytes than this: the clear itself and a
+// byte for every cell it leaves to be drawn.
+std::size_t clearedLeastBytes(const console::Screen& screen) {
+    constexpr std::size_t clearBytes = 11;  // CSI 0 ; 4n m CSI 2 J
+    const int background = commonBackground(screen);
+    std::size_t cells = 0;
+    for (const auto& row : screen.cells) {
+        for (const console::Cell& cell : row) {
+            if (!isBlank(cell.glyph) || console::backgroundOf(cell.attribute) != background) ++cells;
+        }
+    }
+    return clearBytes + cells;
+}
+
 void placeCursor(Renderer& r, Output& out, const console::Screen& screen) {
     if (!cursorShown(screen)) {
         if (r.cursorVisibility != CursorVisibility::hidden) {
@@ -733,18 +747,25 @@ std::size_t renderUpdate(Renderer& r, const console::Screen& screen, char* data,
             placeCursor(r, out, screen);
         }
     } else if (!tooSmall(r)) {
-        // Weighed by counting on copies, then drawn the cheaper way.
-        Renderer changes = r;
-        Output changesCount{nullptr, 0, 0};
-        drawChanges(changes, changesCount, screen, false);
-        placeCursor(changes, changesCount, screen);
-        Renderer cleared = r;
-        Output clearedCount{nullptr, 0, 0};
-        drawFromClear(cleared, clearedCount, screen);
-        placeCursor(cleared, clearedCount, screen);
-        if (clearedCount.length < changesCount.length) drawFromClear(r, out, screen);
-        else drawChanges(r, out, screen, false);
+        // The changes first; a clear is weighed only where it could be
+        // shorter, and then drawn instead of them.
+        const Renderer before = r;
+        const std::size_t start = out.length;
+        drawChanges(r, out, screen, false);
         placeCursor(r, out, screen);
+        const std::size_t changesLength = out.length - start;
+        if (changesLength > clearedLeastBytes(screen)) {
+            Renderer cleared = before;
+            Output clearedCount{nullptr, 0, 0};
+            drawFromClear(cleared, clearedCount, screen);
+            placeCursor(cleared, clearedCount, screen);
+            if (clearedCount.length < changesLength) {
+                r = before;
+                out.length = start;
+                drawFromClear(r, out, screen);
+                placeCursor(r, out, screen);
+            }
+        }
     }
     r.fullRedrawPending = false;
     if (screen.pendingBells > 0) put(out, bell);
