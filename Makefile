@@ -58,10 +58,12 @@ bench: build
 	./$(BUILD_DIR)/bench/meridun_graph_bench
 	./$(BUILD_DIR)/bench/meridun_calculation_bench
 	bench/report_throughput.sh $(BUILD_DIR)/meridun
-	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 640x480
-	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 640x480
-	bench/graph_latency.py $(BUILD_DIR)/meridun sixel 30 1280x960
-	bench/graph_latency.py $(BUILD_DIR)/meridun kitty 30 1280x960
+	./$(BUILD_DIR)/bench/meridun_frame_bytes
+	for protocol in sixel kitty; do for width in 640 1280; do \
+	  bench/graph_latency.py $(BUILD_DIR)/meridun $$protocol 30 $$width || exit 1; done; done
+	bench/graph_memory.py $(BUILD_DIR)/meridun sixel
+	bench/graph_memory.py $(BUILD_DIR)/meridun kitty
+	bench/startup.py $(BUILD_DIR)/meridun
 	./$(BUILD_DIR)/bench/meridun_picture_bench
 	/usr/bin/python3 bench/select_bench.py $(BUILD_DIR)/meridun
 

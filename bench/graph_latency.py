@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
 """Key press to the results graph in a real terminal, to the last byte.
 
-Runs the program on a pseudo-terminal of 80 x 25 cells sized so that the
-picture over the text area (80 x 24 cells, ending above the last row) is
-640 x 480, or the size given. The pseudo-terminal answers nothing by itself:
-this script answers the program's questions as a terminal with pixels would,
-the device attributes with sixel (4) listed and the largest sixel picture as
-the window's size, or also the kitty graphics query with OK.
+Runs the program on a pseudo-terminal of 80 x 25 cells of 8 x 20 pixels (or
+16 x 40 for 1280), so that the picture over the text area (80 x 24 cells,
+ending above the last row) is 640 x 480 (or 1280 x 960). The pseudo-terminal answers nothing by itself: this script
+answers the program's questions as a terminal with pixels would, the device
+attributes with sixel (4) listed, or also the kitty graphics query with OK.
 It retrieves the worked example from a temporary directory, opens the
 calculation menu and then, many times over, writes the key of "Calculate and
 display results" and times until the last byte of the picture has arrived
 (the cursor put back at the top left after the picture's terminator), then
 closes the graph with a key. Prints the minimum, median and maximum in
-milliseconds and the bytes of the picture.
+milliseconds and the bytes of the picture; then the same for the anchor, a
+program that on each key writes those very bytes to the same kind of
+pseudo-terminal, and the ratio of the medians (goal: at most 2).
 
-    bench/graph_latency.py build/meridun [sixel|kitty] [runs] [WIDTHxHEIGHT]
+    bench/graph_latency.py build/meridun [sixel|kitty] [runs] [640|1280]
 """
+import base64
 import fcntl
 import os
 import pty
@@ -37,13 +39,25 @@ PICTURE_START = {"sixel": b"\x1bP", "kitty": b"\x1b_Ga=T"}
 PICTURE_END = b"\x1b\\\x1b[1;1H"  # the terminator, then the cursor back home
 SETTLE_S = 0.2  # no byte for this long: the program waits for a key
 TIMEOUT_S = 5.0
-COLUMNS, ROWS, PICTURE_ROWS = 80, 25, 24
+COLUMNS, ROWS = 80, 25
+GOAL = 2.0
+
+# Writes its file whole to the terminal each time a key comes.
+ANCHOR = """
+import os, sys, tty
+tty.setraw(0)
+data = open(sys.argv[1], "rb").read()
+while os.read(0, 1):
+    view = memoryview(data)
+    while view:
+        view = view[os.write(1, view):]
+"""
 
 
 class Terminal:
-    def __init__(self, argv, directory, protocol, width, height):
+    def __init__(self, argv, directory, protocol, cell=(8, 20)):
         self.protocol = protocol
-        self.window = (COLUMNS * (width // COLUMNS), ROWS * (height // PICTURE_ROWS))
+        self.window = (COLUMNS * cell[0], ROWS * cell[1])
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(directory)
@@ -51,13 +65,14 @@ class Terminal:
             env.pop("COLORTERM", None)
             os.execvpe(argv[0], argv, env)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", ROWS, COLUMNS, self.window[0], self.window[1]))
+                    struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * cell[0], ROWS * cell[1]))
 
     def answer(self, output):
         """The replies a terminal with pixels gives to what the program asked."""
         match = KITTY_QUERY.search(output)
         if match and self.protocol == "kitty":
             os.write(self.fd, b"\x1b_Gi=" + match.group(1) + b";OK\x1b\\")
+        # The largest sixel picture is the window: the picture is never cut.
         if SIXEL_GEOMETRY_QUERY in output and self.protocol == "sixel":
             os.write(self.fd, b"\x1b[?2;0;%d;%dS" % self.window)
         if DEVICE_ATTRIBUTES_QUERY in output:
@@ -84,14 +99,14 @@ class Terminal:
                 return buffer
             buffer += chunk
 
-    def picture(self):
+    def picture(self, start=None, end=PICTURE_END):
         """The bytes up to the picture's last one, and when that came."""
         deadline = time.perf_counter() + TIMEOUT_S
         buffer = b""
-        start = PICTURE_START[self.protocol]
+        start = start or PICTURE_START[self.protocol]
         while True:
             at = buffer.find(start)
-            if at >= 0 and buffer.find(PICTURE_END, at) >= 0:
+            if at >= 0 and buffer.find(end, at) >= 0:
                 return buffer[at:], time.perf_counter()
             chunk = self.read(max(deadline - time.perf_counter(), 0))
             if chunk is None:
@@ -103,37 +118,82 @@ class Terminal:
         return self.settle()
 
 
+def picture_size(shown, protocol):
+    """Width and height from the sixel raster attributes or the PNG's header."""
+    if protocol == "sixel":
+        match = re.search(rb'"1;1;(\d+);(\d+)', shown)
+        return (int(match.group(1)), int(match.group(2))) if match else None
+    payload = shown[shown.find(b";") + 1:]
+    header = base64.b64decode(payload[:32])
+    return struct.unpack(">II", header[16:24]) if header[1:4] == b"PNG" else None
+
+
+def open_graph_menu(program, directory, protocol, cell):
+    """The program at its calculation menu with the worked example retrieved."""
+    with open(os.path.join(directory, "WORKED.DAT"), "wb") as case:
+        case.write(WORKED_EXAMPLE)
+    term = Terminal([program], directory, protocol, cell)
+    term.settle()
+    for keys in ["1", "3", "WORKED.DAT\r", "x", "8", "2"]:
+        term.type(keys)
+    return term
+
+
+def time_program(program, protocol, runs, cell):
+    with tempfile.TemporaryDirectory() as directory:
+        term = open_graph_menu(program, directory, protocol, cell)
+        times = []
+        shown = b""
+        for _ in range(runs):
+            start = term.send("1")
+            shown, end = term.picture()
+            times.append((end - start) * 1000.0)
+            term.type("x")
+        term.send("84")
+        os.waitpid(term.pid, 0)
+    return times, shown
+
+
+def time_anchor(shown, runs, cell):
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "picture")
+        with open(path, "wb") as out:
+            out.write(shown)
+        term = Terminal([sys.executable, "-c", ANCHOR, path], directory, "anchor", cell)
+        time.sleep(0.3)
+        term.settle()
+        times = []
+        for _ in range(runs):
+            start = term.send("x")
+            _, end = term.picture(shown[:2], shown[-len(PICTURE_END):])
+            times.append((end - start) * 1000.0)
+            term.settle()
+        os.kill(term.pid, 9)
+        os.waitpid(term.pid, 0)
+    return times
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     protocol = sys.argv[2] if len(sys.argv) > 2 else "sixel"
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 50
-    width, height = (int(n) for n in (sys.argv[4] if len(sys.argv) > 4 else "640x480").split("x"))
+    width = int(sys.argv[4]) if len(sys.argv) > 4 else 640
     if protocol not in PICTURE_START:
         raise SystemExit("the protocol is sixel or kitty")
-    with tempfile.TemporaryDirectory() as directory:
-        with open(os.path.join(directory, "WORKED.DAT"), "wb") as case:
-            case.write(WORKED_EXAMPLE)
-        term = Terminal([program], directory, protocol, width, height)
-        term.settle()
-        for keys in ["1", "3", "WORKED.DAT\r", "x", "8", "2"]:
-            term.type(keys)
-        times = []
-        size = 0
-        for _ in range(runs):
-            start = term.send("1")
-            shown, end = term.picture()
-            size = len(shown)
-            times.append((end - start) * 1000.0)
-            term.type("x")
-        if protocol == "sixel" and b'"1;1;%d;%d' % (width, height) not in shown:
-            raise SystemExit("the picture is not %d x %d: %r" % (width, height, shown[:40]))
-        if protocol == "kitty" and b"s=%d,v=%d" % (width, height) not in shown:
-            raise SystemExit("the picture is not %d x %d: %r" % (width, height, shown[:60]))
-        term.send("84")
-        os.waitpid(term.pid, 0)
+    if width not in (640, 1280):
+        raise SystemExit("the width is 640 or 1280")
+    cell = (8, 20) if width == 640 else (16, 40)
+    times, shown = time_program(program, protocol, runs, cell)
+    size = picture_size(shown, protocol)
+    if size != (width, width * 3 // 4):
+        raise SystemExit("the picture is not %d x %d but %r: %r" % (width, width * 3 // 4, size, shown[:60]))
+    anchor = time_anchor(shown, runs, cell)
+    ratio = statistics.median(times) / statistics.median(anchor)
     print("key press to the last byte of the results graph (%s, %d x %d, %d bytes), %d runs: "
-          "min %.2f ms, median %.2f ms, max %.2f ms"
-          % (protocol, width, height, size, runs, min(times), statistics.median(times), max(times)))
+          "min %.2f ms, median %.2f ms, max %.2f ms; writing the same bytes on a key: median %.2f ms; "
+          "ratio %.2f (goal %.1f): %s"
+          % (protocol, size[0], size[1], len(shown), runs, min(times), statistics.median(times), max(times),
+             statistics.median(anchor), ratio, GOAL, "met" if ratio <= GOAL else "MISSED"))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // The bytes and encoding time of a graph-like 16-colour picture in sixel,
 // against img2sixel with a 16-colour palette on the same pixels (written as
 // a PPM file; its time includes starting the process), and in the kitty
-// graphics protocol.
+// graphics protocol against base64 of the 16-colour PNG it carries.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/kitty.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sixel.h"
 
@@ -83,7 +84,11 @@ void Kitty(benchmark::State& state) {
         graphics::appendKittyImage(p, 1, out);
         benchmark::DoNotOptimize(out.data());
     }
+    // The anchor: base64 of the 16-colour PNG alone; goal within 1.2 of it.
+    const double base64Bytes = static_cast<double>((graphics::encodePng(p).size() + 2) / 3 * 4);
     state.counters["bytes"] = static_cast<double>(out.size());
+    state.counters["pngBase64"] = base64Bytes;
+    state.counters["ratio"] = static_cast<double>(out.size()) / base64Bytes;
 }
 BENCHMARK(Kitty)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 

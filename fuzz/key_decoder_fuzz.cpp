@@ -46,11 +46,15 @@ std::vector<Read> readsOf(const uint8_t* data, std::size_t size) {
 struct Outcome {
     std::vector<int> codes;
     terminal::TerminalTraits traits;
+    // The queue filled up: what it then drops depends on when the program
+    // woke, so the codes are not compared.
+    bool queueFilled = false;
 };
 
-void drainInto(terminal::KeyDecoder& d, std::vector<int>& codes) {
+void drainInto(terminal::KeyDecoder& d, Outcome& out) {
     if (d.codeCount > terminal::decodedCapacity) __builtin_trap();
-    while (terminal::hasCode(d)) codes.push_back(terminal::takeCode(d));
+    if (d.codeCount + 1 >= terminal::decodedCapacity) out.queueFilled = true;
+    while (terminal::hasCode(d)) out.codes.push_back(terminal::takeCode(d));
 }
 
 // cutSeed 0: each read whole and no wake-ups; otherwise reads cut where a
@@ -81,12 +85,12 @@ Outcome run(const std::vector<Read>& reads, bool asked, uint32_t cutSeed) {
             terminal::feed(d, r.bytes + done, piece, r.atMs);
             done += piece;
         }
-        if (r.drainAfter) drainInto(d, out.codes);
+        if (r.drainAfter) drainInto(d, out);
     }
     terminal::advanceTime(d, clockMs + silenceMs);
     if (terminal::msUntilTimeout(d, clockMs + silenceMs) != terminal::noTimeout) __builtin_trap();
     if (d.state != terminal::DecodeState::ground) __builtin_trap();
-    drainInto(d, out.codes);
+    drainInto(d, out);
     out.traits = d.traits;
     return out;
 }
@@ -122,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const Outcome asked = run(reads, true, 0);
     const Outcome cut = run(reads, true, cutSeed);
-    if (asked.codes != cut.codes || !(asked.traits == cut.traits)) __builtin_trap();
+    const bool queueFilled = asked.queueFilled || cut.queueFilled;
+    if ((!queueFilled && asked.codes != cut.codes) || !(asked.traits == cut.traits)) __builtin_trap();
     checkCodes(asked.codes);
     checkTraits(asked.traits);
 

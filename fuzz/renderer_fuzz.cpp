@@ -67,7 +67,9 @@ Placement centred(const ModelTerminal& model) {
 // Why the cell differs, or null when it shows what the screen holds.
 const char* cellFault(const ModelCell& shown, const console::Cell& cell, terminal::ColorMode mode) {
     if (shown.glyph == 0) return "a cell never drawn";
-    if (shown.glyph != terminal::codePointOf(cell.glyph)) return "another character";
+    // Any blank for a blank: a space and the no-break space look alike.
+    const bool blanks = blank(shown.glyph) && blank(terminal::codePointOf(cell.glyph));
+    if (!blanks && shown.glyph != terminal::codePointOf(cell.glyph)) return "another character";
     if (!(shown.background == expectedColor(mode, console::backgroundOf(cell.attribute)))) return "another background";
     // A blank shows no foreground and no blinking.
     if (blank(shown.glyph)) return nullptr;

@@ -1,6 +1,7 @@
 #include "output/pump_curve_plot.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
@@ -88,7 +89,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
         graphics::setColor(canvas, colors.outline);
         graphics::drawText(canvas, {truncatePixel(X / 2), truncatePixel(19 * Y / 20)}, "Press any key to continue...");
     }
-    return canvas.picture;
+    return std::move(canvas.picture);  // a copy of megabytes otherwise
 }
 
 }  // namespace

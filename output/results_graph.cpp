@@ -1,6 +1,7 @@
 #include "output/results_graph.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/curve_fit.h"
 #include "output/graph_screen.h"
@@ -151,7 +152,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
         graphics::setColor(canvas, colors.outline);
         graphics::drawText(canvas, {rightX, truncatePixel(39 * Y / 40)}, "Press any key to continue...");
     }
-    return canvas.picture;
+    return std::move(canvas.picture);  // a copy of megabytes otherwise
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -93,7 +94,11 @@ void fillInside(Canvas& canvas, const Point* corners, int count) {
             long long right = static_cast<long long>(std::floor(crossings[i + 1]));
             left = std::max(left, 0LL);
             right = std::min<long long>(right, canvas.picture.width - 1);
-            for (long long x = left; x <= right; ++x) setPixel(canvas, x, y, canvas.fillColor);
+            // Clipped already, so a span is one fill.
+            if (left <= right) {
+                std::memset(canvas.picture.pixels.data() + y * canvas.picture.width + left, canvas.fillColor,
+                            static_cast<std::size_t>(right - left + 1));
+            }
         }
     }
 }
@@ -181,9 +186,23 @@ void setBackgroundColor(Canvas& canvas, int color) {
     const uint8_t old = canvas.background;
     canvas.background = static_cast<uint8_t>(color & colorMask);
     canvas.picture.background = canvas.background;
-    for (uint8_t& pixel : canvas.picture.pixels) {
-        if (pixel == old) pixel = canvas.background;
+    const uint8_t background = canvas.background;
+    // Eight at a time where all eight have the old colour, as on a new canvas.
+    constexpr uint64_t everyByte = 0x0101010101010101u;
+    const uint64_t oldEight = everyByte * old;
+    const uint64_t newEight = everyByte * background;
+    uint8_t* pixels = canvas.picture.pixels.data();
+    const std::size_t count = canvas.picture.pixels.size();
+    std::size_t i = 0;
+    for (uint64_t eight = 0; i + 8 <= count; i += 8) {
+        std::memcpy(&eight, pixels + i, sizeof eight);
+        if (eight == oldEight) {
+            std::memcpy(pixels + i, &newEight, sizeof newEight);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) pixels[k] = pixels[k] == old ? background : pixels[k];
     }
+    for (; i < count; ++i) pixels[i] = pixels[i] == old ? background : pixels[i];
 }
 
 void setLineWidth(Canvas& canvas, int width) { canvas.lineWidth = std::max(width, 1); }

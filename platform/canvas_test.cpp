@@ -381,6 +381,19 @@ TEST(CanvasScale, AtOneAndAHalfWidthsAndRadiiRoundUpAndTheTextIsTwelvePixels) {
     EXPECT_EQ(graphics::textHeight(text), 12);
 }
 
+// Wider than a word of pixels and not a multiple of one: whole words, a
+// word with a drawn pixel in it, and the tail are recoloured alike.
+TEST(CanvasColours, BackgroundRecoloursAcrossAWideCanvas) {
+    Canvas canvas = blank(13, 2);
+    graphics::setColor(canvas, 12);
+    graphics::drawLine(canvas, {9, 0}, {9, 0});
+    graphics::setBackgroundColor(canvas, 1);
+    EXPECT_EQ(art(canvas),
+              "111111111C111\n"
+              "1111111111111\n");
+}
+
+
 // Every glyph of a font, as a string of '#' and '.' row by row.
 std::string glyphArt(const graphics::Font& font, int code) {
     std::string art;

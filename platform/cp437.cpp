@@ -32,6 +32,21 @@ constexpr char32_t highGlyphs[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The nearest ASCII, or the DEC special graphics character where the mask
+// says 'd': lines single or double become the set's single lines, the
+// shades its checkerboard.
+constexpr char narrowLow[] = " oo*`***o#o#ood*><|!PS-|^v><L-^v";
+constexpr char narrowLowSet[] = "....d..d........................";
+constexpr char narrowHouse = '^';
+constexpr char narrowHigh[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUc}YPfaiounNao?--//!<>aaaxuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnvvwwmmllnnjl#####aBG{SsutOOOd8oen=gzy()/~f~~vn2# ";
+constexpr char narrowHighSet[] =
+    "............................d...................dddddddddddddddd"
+    "ddddddddddddddddddddddddddd........d.............ddd....ddd.....";
+static_assert(sizeof narrowLow == 33 && sizeof narrowLowSet == 33);
+static_assert(sizeof narrowHigh == 129 && sizeof narrowHighSet == 129);
+
 constexpr int byteCount = 256;
 constexpr int firstHighByte = 128;
 constexpr int asciiDelete = 127;
@@ -80,6 +95,13 @@ constexpr GlyphTable glyphTable = buildTable();
 const Utf8Glyph& glyphOf(uint8_t byte) { return glyphTable.glyphs[byte]; }
 
 char32_t codePointOf(uint8_t byte) { return tableCodePoint(byte); }
+
+NarrowGlyph narrowGlyphOf(uint8_t byte) {
+    if (byte < firstPrintable) return {narrowLow[byte], narrowLowSet[byte] == 'd'};
+    if (byte == asciiDelete) return {narrowHouse, false};
+    if (byte < firstHighByte) return {static_cast<char>(byte), false};
+    return {narrowHigh[byte - firstHighByte], narrowHighSet[byte - firstHighByte] == 'd'};
+}
 
 int byteForCodePoint(char32_t codePoint) {
     if (codePoint < 0x80) return static_cast<int>(codePoint);

@@ -17,6 +17,15 @@ const Utf8Glyph& glyphOf(uint8_t byte);
 
 char32_t codePointOf(uint8_t byte);
 
+// The glyph each screen byte shows in a terminal that takes only ASCII: a
+// character of the DEC special graphics set (the line-drawing set) where
+// lineDrawing is set, else the nearest ASCII character.
+struct NarrowGlyph {
+    char byte;
+    bool lineDrawing;
+};
+NarrowGlyph narrowGlyphOf(uint8_t byte);
+
 // The code page byte that shows this character, or noByte when the code page
 // has none. ASCII maps to itself; U+0020 gives 32, never 0.
 inline constexpr int noByte = -1;

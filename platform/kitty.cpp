@@ -1,19 +1,13 @@
 #include "platform/kitty.h"
 
-#include <zlib.h>
-
 #include <string>
 
-#include "platform/renderer.h"
+#include "platform/png_file.h"
 
 namespace graphics {
 namespace {
 
 constexpr char base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr int bytesPerPixel = 3;
-// The pictures are large areas of one colour: fast compression already
-// shrinks them a hundredfold, and the time is the user's wait.
-constexpr int compressionLevel = 1;
 
 void appendBase64(const unsigned char* data, std::size_t count, std::string& out) {
     std::size_t i = 0;
@@ -40,22 +34,14 @@ void appendBase64(const unsigned char* data, std::size_t count, std::string& out
 
 }  // namespace
 
+// The PNG the graph command writes: four bits a pixel, a few kilobytes
+// where the RGB was tens.
 void appendKittyImage(const Framebuffer& picture, uint32_t imageId, std::string& out) {
-    const std::size_t pixelCount = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-    std::string rgb(pixelCount * bytesPerPixel, '\0');
-    for (std::size_t i = 0; i < pixelCount; ++i) {
-        uint32_t color = picture.palette[picture.pixels[i] & 15];
-        rgb[i * 3] = static_cast<char>(color >> 16);
-        rgb[i * 3 + 1] = static_cast<char>((color >> 8) & 0xFF);
-        rgb[i * 3 + 2] = static_cast<char>(color & 0xFF);
-    }
-    uLongf packedLength = compressBound(static_cast<uLong>(rgb.size()));
-    std::string packed(packedLength, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLength, reinterpret_cast<const Bytef*>(rgb.data()),
-              static_cast<uLong>(rgb.size()), compressionLevel);
+    const std::string png = encodePng(picture);
+    if (png.empty()) return;
     std::string payload;
-    payload.reserve((packedLength + 2) / 3 * 4);
-    appendBase64(reinterpret_cast<const unsigned char*>(packed.data()), packedLength, payload);
+    payload.reserve((png.size() + 2) / 3 * 4);
+    appendBase64(reinterpret_cast<const unsigned char*>(png.data()), png.size(), payload);
 
     // The first chunk carries the keys; the others only say whether more follow.
     std::size_t offset = 0;
@@ -64,8 +50,7 @@ void appendKittyImage(const Framebuffer& picture, uint32_t imageId, std::string&
         const bool more = offset + length < payload.size();
         out += "\x1b_G";
         if (offset == 0) {
-            out += "a=T,f=24,o=z,s=" + std::to_string(picture.width) + ",v=" + std::to_string(picture.height) +
-                   ",i=" + std::to_string(imageId) + ",q=2,C=1,";
+            out += "a=T,f=100,i=" + std::to_string(imageId) + ",q=2,C=1,";
         }
         out += more ? "m=1;" : "m=0;";
         out.append(payload, offset, length);

@@ -1,5 +1,5 @@
-// A picture of the 16 text colours in the kitty graphics protocol: 24-bit
-// RGB, compressed, sent as base64 in chunks. Pure: the caller sends the bytes.
+// A picture of the 16 text colours in the kitty graphics protocol: a
+// 16-colour PNG sent as base64 in chunks. Pure: the caller sends the bytes.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@ namespace graphics {
 inline constexpr std::size_t kittyChunkBytes = 4096;
 
 // Appends the escape sequences that place the picture at the cursor with
-// the given image number, replies suppressed and the cursor left where it is.
+// the given image number, replies suppressed and the cursor left where it is;
+// nothing for a picture without pixels.
 void appendKittyImage(const Framebuffer& picture, uint32_t imageId, std::string& out);
 
 // Appends the sequence that deletes the image of that number and its placements.

@@ -1,12 +1,13 @@
 #include "platform/kitty.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <png.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/picture_test_support.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 
 namespace {
@@ -61,9 +62,7 @@ TEST(Kitty, PayloadDecodesToThePixels) {
         graphics::appendKittyImage(picture, 42, out);
         std::vector<Chunk> chunks = chunksOf(out);
         ASSERT_FALSE(chunks.empty());
-        EXPECT_EQ(chunks[0].keys, "a=T,f=24,o=z,s=" + std::to_string(picture.width) +
-                                      ",v=" + std::to_string(picture.height) + ",i=42,q=2,C=1," +
-                                      (chunks.size() > 1 ? "m=1" : "m=0"));
+        EXPECT_EQ(chunks[0].keys, std::string("a=T,f=100,i=42,q=2,C=1,") + (chunks.size() > 1 ? "m=1" : "m=0"));
         std::string payload;
         for (std::size_t i = 0; i < chunks.size(); ++i) {
             EXPECT_LE(chunks[i].payload.size(), graphics::kittyChunkBytes);
@@ -75,13 +74,16 @@ TEST(Kitty, PayloadDecodesToThePixels) {
             }
             payload += chunks[i].payload;
         }
-        const std::string packed = fromBase64(payload);
-        std::vector<uint8_t> rgb(picture.pixels.size() * 3);
-        uLongf length = static_cast<uLongf>(rgb.size());
-        ASSERT_EQ(uncompress(rgb.data(), &length, reinterpret_cast<const Bytef*>(packed.data()),
-                             static_cast<uLong>(packed.size())),
-                  Z_OK);
-        ASSERT_EQ(length, rgb.size());
+        // Decoded by libpng's own reader, as the terminal decodes it.
+        const std::string png = fromBase64(payload);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+        ASSERT_EQ(static_cast<int>(image.width), picture.width);
+        ASSERT_EQ(static_cast<int>(image.height), picture.height);
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
         int wrong = 0;
         for (std::size_t i = 0; i < picture.pixels.size() && wrong < 5; ++i) {
             uint32_t expected = terminal::vgaRgb(picture.pixels[i]);
@@ -98,6 +100,25 @@ TEST(Kitty, LargePicturesAreSentInSeveralChunks) {
     std::string out;
     graphics::appendKittyImage(picture_test::patterned(1280, 960, 9), 7, out);
     EXPECT_GT(chunksOf(out).size(), 2u);
+}
+
+// The protocol's PNG is the file the graph command writes, far smaller than
+// the RGB it replaces.
+TEST(Kitty, PayloadIsThePngInBase64) {
+    const Framebuffer picture = picture_test::patterned(640, 480, 3);
+    std::string out;
+    graphics::appendKittyImage(picture, 1, out);
+    std::string payload;
+    for (const Chunk& chunk : chunksOf(out)) payload += chunk.payload;
+    const std::string png = graphics::encodePng(picture);
+    EXPECT_EQ(fromBase64(payload), png);
+    EXPECT_LE(payload.size(), (png.size() + 2) / 3 * 4);
+}
+
+TEST(Kitty, NoPixelsNothingSent) {
+    std::string out;
+    graphics::appendKittyImage(Framebuffer{}, 1, out);
+    EXPECT_EQ(out, "");
 }
 
 TEST(Kitty, DeleteNamesTheImage) {

@@ -14,8 +14,9 @@ struct PngText {
     std::string text;
 };
 
-// The picture as a 16-colour palette PNG in the text screen's colours, with
-// the texts as tEXt chunks; empty when libpng fails.
+// The picture as a 16-colour palette PNG in the text screen's colours, four
+// bits a pixel, with the texts as tEXt chunks; empty when libpng fails.
+// Without texts, also what the kitty protocol sends.
 std::string encodePng(const Framebuffer& picture, const std::vector<PngText>& texts = {});
 
 // Writes the PNG to path without ever leaving a half-written file; false

@@ -18,6 +18,24 @@ enum class ColorMode : uint8_t { ansi16, trueColor };
 // From the value of COLORTERM (null when it is not set).
 ColorMode colorModeFor(const char* colorTerm);
 
+// How the code page's glyphs travel: as UTF-8, or for a terminal that takes
+// only ASCII, lines from the DEC special graphics set and the nearest ASCII.
+enum class GlyphMode : uint8_t { utf8, ascii };
+
+// From the locale variables in the order they take effect (LC_ALL, LC_CTYPE,
+// LANG; null when not set): UTF-8 only where the first one set names it.
+GlyphMode glyphModeFor(const char* lcAll, const char* lcCtype, const char* lang);
+
+// What the terminal is known to do beyond the common ground.
+struct DrawingTraits {
+    bool repeats = false;    // REP, CSI n b
+    bool blinks = true;      // shows SGR 5; where not, blink is not sent at all
+};
+
+// From the terminal's answers to XTVERSION and the secondary device
+// attributes: REP only for a terminal that names itself as one that has it.
+DrawingTraits drawingTraitsFor(const TerminalTraits& answers);
+
 // SGR numbers of the 16-colour mode for a colour index of the text screen.
 int ansiForeground(int color);  // 30-37, 90-97
 int ansiBackground(int color);  // 40-47
@@ -47,8 +65,12 @@ inline constexpr int unknownPosition = -1;
 inline constexpr int defaultColor = -1;  // the terminal's own, after SGR 0
 
 struct Renderer {
+    // What the terminal shows, cell for cell as far as the eye can tell: a
+    // blank may have been drawn in another text colour.
     console::Cell front[console::screenRows][console::screenColumns];
     ColorMode colorMode = ColorMode::ansi16;
+    GlyphMode glyphMode = GlyphMode::utf8;
+    DrawingTraits traits;
     int terminalColumns = console::screenColumns;
     int terminalRows = console::screenRows;
     bool fullRedrawPending = true;
@@ -61,6 +83,7 @@ struct Renderer {
     int foreground = defaultColor;
     int background = defaultColor;
     bool blink = false;
+    bool lineDrawingSet = false;  // G0 holds the DEC special graphics
     CursorVisibility cursorVisibility = CursorVisibility::unknown;
     bool underlineCursorSet = false;
 };
@@ -71,6 +94,10 @@ inline constexpr std::size_t maxUpdateBytes =
     static_cast<std::size_t>(console::screenRows) * console::screenColumns * 56 + 1024;
 
 void startRenderer(Renderer& renderer, ColorMode mode, int terminalColumns, int terminalRows);
+
+// From the next update on; a new glyph mode draws everything again.
+void setGlyphMode(Renderer& renderer, GlyphMode mode);
+void setDrawingTraits(Renderer& renderer, const DrawingTraits& traits);
 
 // A new size makes the next update clear the terminal and draw everything;
 // the size it already has changes nothing.
@@ -97,8 +124,9 @@ void requestGraphicsProbe(Renderer& renderer, bool withKittyQuery);
 std::size_t renderStartSequence(Renderer& renderer, char* out, std::size_t capacity);
 
 // Writes the bytes that bring the terminal up to date into out and returns
-// their count: 0 when the terminal already shows the screen. The caller
-// clears the screen's pending bells once it has sent them.
+// their count: 0 when the terminal already shows the screen. Sends what
+// changed to the eye, or a clear and what is not blank, whichever is shorter.
+// The caller clears the screen's pending bells once it has sent them.
 std::size_t renderUpdate(Renderer& renderer, const console::Screen& screen, char* out,
                          std::size_t capacity);
 

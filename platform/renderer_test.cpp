@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/harness/model_terminal.h"
 
 namespace {
 
 using console::Cell;
 using console::makeAttribute;
 using terminal::ColorMode;
+using harness::expectShows;
+using harness::ModelTerminal;
 using terminal::Renderer;
 
 std::string render(Renderer& r, const console::Screen& screen) {
@@ -27,173 +30,6 @@ void writeAt(console::Screen& screen, int column, int row, const char* text, uin
     }
 }
 
-// A terminal as far as the renderer drives it: cursor moves, erase, SGR
-// colours and UTF-8 text, enough to check what ends up on view.
-struct ModelTerminal {
-    int columns;
-    int rows;
-    std::vector<char32_t> glyphs;
-    std::vector<int> foregrounds;  // ANSI SGR numbers, -1 the default
-    std::vector<int> backgrounds;
-    std::vector<bool> blinking;
-    int column = 0;
-    int row = 0;
-    int foreground = -1;
-    int background = -1;
-    bool blink = false;
-    bool cursorShown = true;
-
-    ModelTerminal(int c, int r)
-        : columns(c), rows(r), glyphs(c * r, U'?'), foregrounds(c * r, -2), backgrounds(c * r, -2),
-          blinking(c * r, false) {}
-
-    int index(int c, int r) const { return r * columns + c; }
-
-    void erase() {
-        for (int i = 0; i < columns * rows; ++i) {
-            glyphs[i] = U' ';
-            foregrounds[i] = -1;
-            backgrounds[i] = background;
-            blinking[i] = false;
-        }
-    }
-
-    void sgr(const std::vector<int>& p) {
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            int v = p[i];
-            if (v == 0) {
-                foreground = background = -1;
-                blink = false;
-            } else if (v == 5) {
-                blink = true;
-            } else if (v == 25) {
-                blink = false;
-            } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
-                foreground = v;
-            } else if (v >= 40 && v <= 47) {
-                background = v;
-            } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-                int rgb = (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4];
-                (v == 38 ? foreground : background) = 1000000000 + rgb;
-                i += 4;
-            } else {
-                ADD_FAILURE() << "unexpected SGR " << v;
-            }
-        }
-    }
-
-    void put(char32_t c) {
-        if (column >= columns || row >= rows) {
-            ADD_FAILURE() << "text outside the terminal";
-            return;
-        }
-        int i = index(column, row);
-        glyphs[i] = c;
-        foregrounds[i] = foreground;
-        backgrounds[i] = background;
-        blinking[i] = blink;
-        if (column < columns - 1) ++column;  // no automatic wrap
-    }
-
-    void run(const std::string& bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b) {
-                ASSERT_LT(i + 1, bytes.size());
-                ASSERT_EQ(bytes[i + 1], '[');
-                i += 2;
-                std::string params;
-                while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x40) params += bytes[i++];
-                ASSERT_LT(i, bytes.size());
-                char final = bytes[i++];
-                csi(params, final);
-            } else if (b == '\a') {
-                ++i;
-            } else {
-                int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-                char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-                for (int k = 1; k <= extra; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
-                i += extra + 1;
-                put(c);
-            }
-        }
-    }
-
-    void csi(const std::string& params, char final) {
-        if (params == "?2026" || params == "4 " || params == "0 " || params == "?1049" || params == "?7" ||
-            params == "?1000" || params == "?1002" || params == "?1003" || params == "?1006") {
-            return;
-        }
-        if (params == "?25") {
-            cursorShown = final == 'h';
-            return;
-        }
-        std::vector<int> p;
-        std::size_t start = 0;
-        if (!params.empty()) {
-            for (;;) {
-                std::size_t end = params.find(';', start);
-                p.push_back(std::stoi(params.substr(start, end - start)));
-                if (end == std::string::npos) break;
-                start = end + 1;
-            }
-        }
-        switch (final) {
-        case 'H':
-            row = (p.size() > 0 ? p[0] : 1) - 1;
-            column = (p.size() > 1 ? p[1] : 1) - 1;
-            break;
-        case 'C': column += p.empty() ? 1 : p[0]; break;
-        case 'J': ASSERT_EQ(p, std::vector<int>{2}); erase(); break;
-        case 'm': sgr(p.empty() ? std::vector<int>{0} : p); break;
-        default: ADD_FAILURE() << "unexpected CSI " << params << final;
-        }
-    }
-
-    std::string rowText(int r) const {
-        std::string text;
-        for (int c = 0; c < columns; ++c) {
-            char32_t g = glyphs[index(c, r)];
-            text += g < 0x80 ? static_cast<char>(g) : '#';
-        }
-        return text;
-    }
-};
-
-int expectedForeground(ColorMode mode, int color) {
-    if (mode == ColorMode::trueColor) return 1000000000 + static_cast<int>(terminal::vgaRgb(color));
-    return terminal::ansiForeground(color);
-}
-
-int expectedBackground(ColorMode mode, int color) {
-    if (mode == ColorMode::trueColor) return 1000000000 + static_cast<int>(terminal::vgaRgb(color));
-    return terminal::ansiBackground(color);
-}
-
-// The model shows the screen exactly, placed where the renderer says.
-void expectShows(const ModelTerminal& model, const console::Screen& screen, ColorMode mode) {
-    terminal::Placement at = terminal::placementFor(model.columns, model.rows);
-    int wrong = 0;
-    for (int row = 0; row < console::screenRows; ++row) {
-        for (int column = 0; column < console::screenColumns; ++column) {
-            const Cell& cell = screen.cells[row][column];
-            int i = model.index(at.column + column, at.row + row);
-            bool same = model.glyphs[i] == terminal::codePointOf(cell.glyph) &&
-                        model.foregrounds[i] == expectedForeground(mode, console::textColorOf(cell.attribute)) &&
-                        model.backgrounds[i] == expectedBackground(mode, console::backgroundOf(cell.attribute)) &&
-                        model.blinking[i] == console::blinks(cell.attribute);
-            if (!same && ++wrong <= 5) ADD_FAILURE() << "cell " << column << "," << row << " differs";
-        }
-    }
-    bool hidden = screen.cursorShape == console::CursorShape::hidden;
-    EXPECT_EQ(model.cursorShown, !hidden);
-    if (!hidden) {
-        EXPECT_EQ(model.column, at.column + screen.cursorColumn);
-        EXPECT_EQ(model.row, at.row + screen.cursorRow);
-    }
-}
-
 class RendererTest : public ::testing::Test {
 protected:
     Renderer renderer;
@@ -205,13 +41,17 @@ protected:
     }
 };
 
-TEST_F(RendererTest, FirstFrameClearsAndDrawsEveryCell) {
+TEST_F(RendererTest, FirstFrameClearsInTheCommonestBackground) {
     terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
-    std::string blankRow(80, ' ');
-    std::string expected = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[37;40m" + blankRow;
-    for (int row = 2; row <= 25; ++row) expected += "\x1b[" + std::to_string(row) + "H" + blankRow;
-    expected += "\x1b[H\x1b[4 q\x1b[?25h\x1b[?2026l";
-    EXPECT_EQ(render(renderer, screen), expected);
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[0;40m\x1b[2J\x1b[H\x1b[4 q\x1b[?25h\x1b[?2026l");
+
+    // Blue with a line of text: the clear is blue, only the text is sent.
+    for (auto& row : screen.cells) {
+        for (Cell& cell : row) cell = Cell{' ', makeAttribute(14, 1)};
+    }
+    writeAt(screen, 0, 1, "ab", makeAttribute(14, 1));
+    terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[0;44m\x1b[2J\x1b[2H\x1b[93mab\x1b[H\x1b[4 q\x1b[?25h\x1b[?2026l");
 }
 
 TEST_F(RendererTest, UnchangedScreenSendsNothing) {
@@ -230,22 +70,29 @@ TEST_F(RendererTest, SmallChangesSendOnlyWhatChanged) {
     };
     const Case cases[] = {
         {"one cell", [](console::Screen& s) { s.cells[4][9].glyph = 'A'; },
-         "\x1b[?2026h\x1b[5;10HA\x1b[H\x1b[?2026l"},
+         "\x1b[?2026h\x1b[5;10H\x1b[37mA\x1b[H\x1b[?2026l"},
         {"a run in a new colour",
          [](console::Screen& s) { writeAt(s, 0, 24, "Hello", makeAttribute(14, 1)); },
          "\x1b[?2026h\x1b[25H\x1b[93;44mHello\x1b[H\x1b[?2026l"},
-        {"a colour change only", [](console::Screen& s) { s.cells[2][3].attribute = makeAttribute(4, 0); },
-         "\x1b[?2026h\x1b[3;4H\x1b[31m \x1b[H\x1b[?2026l"},
-        {"blink on", [](console::Screen& s) { s.cells[0][1].attribute = makeAttribute(7, 0, true); },
-         "\x1b[?2026h\x1b[C\x1b[5m \x1b[H\x1b[?2026l"},
+        {"a colour change only", [](console::Screen& s) { s.cells[2][3] = Cell{'x', makeAttribute(4, 0)}; },
+         "\x1b[?2026h\x1b[3;4H\x1b[31mx\x1b[H\x1b[?2026l"},
+        {"blink on", [](console::Screen& s) { s.cells[0][1] = Cell{'b', makeAttribute(7, 0, true)}; },
+         "\x1b[?2026h \x1b[37;5mb\r\x1b[?2026l"},
+        {"a blank's text colour, which no one can see",
+         [](console::Screen& s) { s.cells[2][3].attribute = makeAttribute(4, 0); }, ""},
+        {"a blank blinking", [](console::Screen& s) { s.cells[0][1].attribute = makeAttribute(7, 0, true); }, ""},
+        {"byte 0 and the no-break space for a space", [](console::Screen& s) {
+             s.cells[1][1].glyph = 0;
+             s.cells[1][2].glyph = 0xFF;
+         }, ""},
         {"two cells apart in a row",
          [](console::Screen& s) {
              s.cells[2][10].glyph = 'X';
              s.cells[2][14].glyph = 'Y';
          },
-         "\x1b[?2026h\x1b[3;11HX\x1b[3CY\x1b[H\x1b[?2026l"},
+         "\x1b[?2026h\x1b[3;11H\x1b[37mX   Y\x1b[H\x1b[?2026l"},
         {"box characters", [](console::Screen& s) { writeAt(s, 0, 1, "\xc9\xcd\xbb", console::plainAttribute); },
-         "\x1b[?2026h\x1b[2H╔═╗\x1b[H\x1b[?2026l"},
+         "\x1b[?2026h\r\n\x1b[37m╔═╗\x1b[H\x1b[?2026l"},
         {"cursor moved", [](console::Screen& s) { s.cursorColumn = 5; s.cursorRow = 24; },
          "\x1b[?2026h\x1b[25;6H\x1b[?2026l"},
         {"cursor hidden", [](console::Screen& s) { s.cursorShape = console::CursorShape::hidden; },
@@ -266,7 +113,7 @@ TEST_F(RendererTest, AfterAResumeEverythingIsSentAgain) {
     render(renderer, screen);
     terminal::requestFullRedraw(renderer);
     std::string frame = render(renderer, screen);
-    EXPECT_EQ(frame.rfind("\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[37;40m", 0), 0u);
+    EXPECT_EQ(frame.rfind("\x1b[?2026h\x1b[0;40m\x1b[2J", 0), 0u);
     EXPECT_TRUE(frame.ends_with("\x1b[1;3H\x1b[4 q\x1b[?25h\x1b[?2026l"));
     ModelTerminal model(80, 25);
     model.run(frame);
@@ -281,7 +128,7 @@ TEST_F(RendererTest, StartSequenceGoesOutWithTheFrame) {
     writeAt(screen, 0, 0, "menu", console::plainAttribute);
     terminal::requestStartSequence(renderer);
     std::string first = render(renderer, screen);
-    EXPECT_EQ(first.rfind(modes + "\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[37;40mmenu", 0), 0u);
+    EXPECT_EQ(first.rfind(modes + "\x1b[?2026h\x1b[0;40m\x1b[2J\x1b[H\x1b[37mmenu", 0), 0u);
     ModelTerminal model(80, 25);
     model.run(first);
     expectShows(model, screen, ColorMode::ansi16);
@@ -303,7 +150,7 @@ TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
         terminal::requestStartSequence(renderer);
         terminal::requestGraphicsProbe(renderer, kitty);
         std::string first = render(renderer, screen);
-        EXPECT_EQ(first.rfind(modes + (kitty ? kittyQuery : "") + sizesThenAttributes + "\x1b[?2026h\x1b[0m\x1b[2J", 0),
+        EXPECT_EQ(first.rfind(modes + (kitty ? kittyQuery : "") + sizesThenAttributes + "\x1b[?2026h\x1b[0;40m\x1b[2J", 0),
                   0u)
             << kitty;
         EXPECT_EQ(renderer.probe, terminal::graphicsProbe(kitty));
@@ -315,7 +162,7 @@ TEST_F(RendererTest, GraphicsProbeGoesOutOnceWithTheFirstFrame) {
     char bytes[256];
     std::size_t length = terminal::renderStartSequence(renderer, bytes, sizeof bytes);
     EXPECT_EQ(std::string(bytes, length), modes);
-    EXPECT_EQ(render(renderer, screen).rfind("\x1b[?2026h\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_EQ(render(renderer, screen).rfind("\x1b[?2026h\x1b[0;40m\x1b[2J", 0), 0u);
 }
 
 TEST_F(RendererTest, OnlyANewSizeRedrawsEverything) {
@@ -330,11 +177,10 @@ TEST_F(RendererTest, OnlyANewSizeRedrawsEverything) {
 TEST_F(RendererTest, ColourAlreadySetIsNotRepeatedAndBlinkGoesOffAlone) {
     start();
     uint8_t blinking = makeAttribute(12, 4, true);
-    screen.cells[5][0].attribute = blinking;
-    screen.cells[6][0].attribute = blinking;
-    screen.cells[7][0].attribute = makeAttribute(12, 4);
-    EXPECT_EQ(render(renderer, screen),
-              "\x1b[?2026h\x1b[6H\x1b[91;41;5m \x1b[7H \x1b[8H\x1b[25m \x1b[H\x1b[?2026l");
+    screen.cells[5][0] = Cell{'o', blinking};
+    screen.cells[6][0] = Cell{'o', blinking};
+    screen.cells[7][0] = Cell{'o', makeAttribute(12, 4)};
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[6H\x1b[91;41;5mo\r\no\r\n\x1b[25mo\x1b[H\x1b[?2026l");
 }
 
 TEST(RendererColours, SixteenColourMapping) {
@@ -393,10 +239,11 @@ TEST(RendererColours, ColourModeFromTheEnvironment) {
 
 TEST_F(RendererTest, TrueColourUsesTheVgaPalette) {
     start(ColorMode::trueColor);
-    screen.cells[0][0].attribute = makeAttribute(6, 1);
-    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[38;2;170;85;0;48;2;0;0;170m \x1b[H\x1b[?2026l");
-    screen.cells[0][1].attribute = makeAttribute(13, 1);
-    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[C\x1b[38;2;255;85;255m \x1b[H\x1b[?2026l");
+    screen.cells[0][0] = Cell{'c', makeAttribute(6, 1)};
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[38;2;170;85;0;48;2;0;0;170mc\r\x1b[?2026l");
+    // Writing the cell in the way again is shorter than stepping over it.
+    screen.cells[0][1] = Cell{'d', makeAttribute(13, 1)};
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026hc\x1b[38;2;255;85;255md\r\x1b[?2026l");
 }
 
 TEST_F(RendererTest, StatusLineChangeIsCheap) {
@@ -412,7 +259,7 @@ TEST_F(RendererTest, StatusLineChangeIsCheap) {
     writeAt(screen, 0, 24, "Data has been saved.", status);
     std::string update = render(renderer, screen);
     EXPECT_LT(update.size(), 200u);
-    EXPECT_EQ(update, "\x1b[?2026h\x1b[25HData has been saved.\x1b[?2026l");
+    EXPECT_EQ(update, "\x1b[?2026h\rData has been saved.\x1b[?2026l");
     EXPECT_EQ(render(renderer, screen), "");
 }
 
@@ -431,7 +278,7 @@ TEST(RendererPlacement, CentredInALargerTerminal) {
 TEST_F(RendererTest, LargerTerminalShowsTheScreenAtItsPlacement) {
     start(ColorMode::ansi16, 100, 30);
     screen.cells[0][0].glyph = 'a';
-    EXPECT_EQ(render(renderer, screen), "\x1b[?2026ha\x1b[3;11H\x1b[?2026l");
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[37ma\b\x1b[?2026l");
 }
 
 TEST_F(RendererTest, SmallTerminalShowsTheNoticeUntilLargeEnough) {
@@ -471,31 +318,204 @@ TEST_F(RendererTest, NoticeWrapsToTinyTerminals) {
     }
 }
 
+TEST_F(RendererTest, BlankRunsGoOutAsErasesWhereShorter) {
+    for (auto& row : screen.cells) {
+        for (Cell& cell : row) cell = Cell{'x', console::plainAttribute};
+    }
+    start();
+    struct Case {
+        const char* what;
+        int from, to;  // columns of row 3 turned blank
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"the end of the row", 30, 80, "\x1b[?2026h\x1b[4;31H\x1b[K\x1b[H\x1b[?2026l"},
+        {"the middle of the row", 10, 30, "\x1b[?2026h\x1b[4;11H\x1b[20X\x1b[H\x1b[?2026l"},
+        {"two cells, cheaper as spaces", 10, 12, "\x1b[?2026h\x1b[4;11H  \x1b[H\x1b[?2026l"},
+    };
+    for (const Case& c : cases) {
+        console::Screen changed = screen;
+        for (int column = c.from; column < c.to; ++column) changed.cells[3][column].glyph = ' ';
+        Renderer copy = renderer;
+        EXPECT_EQ(render(copy, changed), c.bytes) << c.what;
+    }
+}
+
+// The box lines are runs of one glyph: one of them and a repeat, only for a
+// terminal known to repeat.
+TEST_F(RendererTest, RunsOfOneGlyphRepeatOnlyWhereTheTerminalCan) {
+    for (int column = 0; column < 80; ++column) screen.cells[2][column] = Cell{0xCD, console::plainAttribute};
+    std::string line;
+    for (int column = 0; column < 80; ++column) line += "═";
+    for (bool repeats : {false, true}) {
+        terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+        terminal::setDrawingTraits(renderer, {repeats, true});
+        std::string frame = render(renderer, screen);
+        EXPECT_NE(frame.find(repeats ? std::string("═\x1b[79b") : line), std::string::npos) << repeats;
+        if (!repeats) {
+            EXPECT_EQ(frame.find('b'), std::string::npos);
+        }
+        ModelTerminal model(80, 25);
+        model.run(frame);
+        expectShows(model, screen, ColorMode::ansi16);
+    }
+}
+
+TEST(RendererTraits, RepeatOnlyForATerminalThatNamesItself) {
+    struct Case {
+        const char* version;
+        std::vector<int> secondary;
+        bool repeats, blinks;
+    };
+    const Case cases[] = {
+        {"XTerm(379)", {41, 379, 0}, false, true},
+        {"kitty(0.32.2)", {1, 4000, 22}, true, false},
+        {"tmux 3.4", {84, 0, 0}, true, true},
+        {"foot(1.16.2)", {1, 11602, 0}, true, true},
+        {"WezTerm 20240203-110809-5046fc22", {1, 277, 0}, true, true},
+        {"", {65, 7600, 1}, true, true},   // a VTE terminal that does not say its name
+        {"", {65, 5400, 1}, false, true},  // an old one
+        {"", {84, 0, 0}, true, true},
+        {"", {}, false, true},             // no answer: the Linux console, a serial terminal
+        {"", {1, 10, 0}, false, true},
+        {"SomethingElse 2.0", {0, 115, 0}, false, true},
+        {"xterm(379)", {}, false, true},   // not the name the terminal gives
+    };
+    for (const Case& c : cases) {
+        terminal::TerminalTraits answers;
+        answers.version = c.version;
+        if (!c.secondary.empty()) answers.secondaryAttributes = {c.secondary[0], c.secondary[1], c.secondary[2]};
+        terminal::DrawingTraits traits = terminal::drawingTraitsFor(answers);
+        EXPECT_EQ(traits.repeats, c.repeats) << c.version << " " << c.secondary.size();
+        EXPECT_EQ(traits.blinks, c.blinks) << c.version;
+    }
+}
+
+TEST_F(RendererTest, BlinkIsNotSentWhereTheTerminalCannotShowIt) {
+    terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+    terminal::setDrawingTraits(renderer, {false, false});
+    render(renderer, screen);
+    screen.cells[0][0] = Cell{'b', makeAttribute(7, 0)};
+    EXPECT_EQ(render(renderer, screen), "\x1b[?2026h\x1b[37mb\r\x1b[?2026l");
+    screen.cells[0][0].attribute = makeAttribute(7, 0, true);
+    EXPECT_EQ(render(renderer, screen), "");
+}
+
+// A new screen over most of the old one goes out as a clear and what is not
+// blank; a change of a few cells never clears.
+TEST_F(RendererTest, AClearWhereItIsShorter) {
+    for (int row = 0; row < 25; ++row) writeAt(screen, 0, row, "a line of the old screen, long enough to matter", makeAttribute(15, 1));
+    start();
+    console::Screen next;
+    writeAt(next, 30, 12, "a short new screen", makeAttribute(14, 0));
+    std::string frame = render(renderer, next);
+    EXPECT_EQ(frame.rfind("\x1b[?2026h\x1b[0;40m\x1b[2J", 0), 0u);
+    ModelTerminal model(80, 25);
+    model.run(frame);
+    next.cells[12][40].glyph = 'X';
+    frame = render(renderer, next);
+    EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos);
+    model.run(frame);
+    expectShows(model, next, ColorMode::ansi16);
+}
+
+TEST(RendererGlyphs, UnicodeOnlyWhereTheLocaleSaysUtf8) {
+    struct Case {
+        const char *lcAll, *lcCtype, *lang;
+        terminal::GlyphMode mode;
+    };
+    using terminal::GlyphMode;
+    const Case cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", GlyphMode::utf8},
+        {nullptr, nullptr, "C.utf8", GlyphMode::utf8},
+        {nullptr, "de_DE.UTF-8@euro", "C", GlyphMode::utf8},
+        {nullptr, nullptr, "C", GlyphMode::ascii},
+        {nullptr, nullptr, "POSIX", GlyphMode::ascii},
+        {nullptr, nullptr, "de_DE.ISO-8859-1", GlyphMode::ascii},
+        {"C", nullptr, "en_US.UTF-8", GlyphMode::ascii},  // LC_ALL overrides
+        {"", nullptr, "en_US.UTF-8", GlyphMode::utf8},    // set but empty: not in force
+        {nullptr, nullptr, nullptr, GlyphMode::ascii},
+        {nullptr, nullptr, "en_US.UTF-16", GlyphMode::ascii},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(terminal::glyphModeFor(c.lcAll, c.lcCtype, c.lang), c.mode)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+// An ASCII terminal gets boxes in the DEC line-drawing set and the nearest
+// ASCII for the rest; the model faults on any byte above 127.
+TEST_F(RendererTest, AsciiTerminalGetsLineDrawingAndNearestAscii) {
+    const uint8_t box[4][6] = {
+        {0xC9, 0xCD, 0xCD, 0xCD, 0xCD, 0xBB},   // double lines
+        {0xBA, 0x82, 0xF8, 0xF1, 0xE3, 0xBA},   // é ° ± π
+        {0xC7, 0xC4, 0xC4, 0xC4, 0xC4, 0xB6},   // mixed tees
+        {0xC0, 0xB1, 0x10, 0xFB, 0xFF, 0xD9},   // shade, arrow, root, no-break space
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) screen.cells[row][column] = Cell{box[row][column], console::plainAttribute};
+    }
+    for (bool repeats : {false, true}) {
+        terminal::startRenderer(renderer, ColorMode::ansi16, 80, 25);
+        terminal::setGlyphMode(renderer, terminal::GlyphMode::ascii);
+        terminal::setDrawingTraits(renderer, {repeats, true});
+        std::string frame = render(renderer, screen);
+        EXPECT_EQ(frame.find("\xe2"), std::string::npos);
+        ModelTerminal model(80, 25, true);
+        model.run(frame);
+        EXPECT_EQ(model.rowText(0).substr(0, 18), "┌────┐");
+        EXPECT_EQ(model.rowText(1).substr(0, 13), "│e°±π│");
+        EXPECT_EQ(model.rowText(2).substr(0, 18), "├────┤");
+        EXPECT_EQ(model.rowText(3).substr(0, 12), "└▒>v ┘");
+        expectShows(model, screen, ColorMode::ansi16);
+    }
+}
+
 // Random changes in every mode and size: whatever the renderer sends, the
 // terminal ends up showing the screen, and resizes bring it all back.
 TEST_F(RendererTest, UpdatesKeepTheTerminalInStep) {
     std::mt19937 random(437);
-    const ColorMode modes[] = {ColorMode::ansi16, ColorMode::trueColor};
-    for (ColorMode mode : modes) {
+    struct Mode {
+        ColorMode colors;
+        terminal::GlyphMode glyphs;
+        terminal::DrawingTraits traits;
+    };
+    const Mode modes[] = {
+        {ColorMode::ansi16, terminal::GlyphMode::utf8, {false, true}},
+        {ColorMode::trueColor, terminal::GlyphMode::utf8, {true, true}},
+        {ColorMode::ansi16, terminal::GlyphMode::ascii, {true, false}},
+        {ColorMode::trueColor, terminal::GlyphMode::ascii, {false, true}},
+    };
+    for (const Mode& mode : modes) {
         screen = console::Screen{};
-        ModelTerminal model(80, 25);
-        terminal::startRenderer(renderer, mode, 80, 25);
-        for (int round = 0; round < 60; ++round) {
-            int changes = static_cast<int>(random() % 40);
+        const bool ascii = mode.glyphs == terminal::GlyphMode::ascii;
+        ModelTerminal model(80, 25, ascii);
+        terminal::startRenderer(renderer, mode.colors, 80, 25);
+        terminal::setGlyphMode(renderer, mode.glyphs);
+        terminal::setDrawingTraits(renderer, mode.traits);
+        for (int round = 0; round < 80; ++round) {
+            // Runs of one cell and lone cells, some rounds most of the screen.
+            int changes = static_cast<int>(random() % (round % 7 == 3 ? 400 : 40));
             for (int i = 0; i < changes; ++i) {
-                Cell& cell = screen.cells[random() % 25][random() % 80];
-                cell.glyph = static_cast<uint8_t>(random() % 256);
-                cell.attribute = static_cast<uint8_t>(random() % 256);
+                const int row = static_cast<int>(random() % 25);
+                const int column = static_cast<int>(random() % 80);
+                const int length = random() % 4 == 0 ? static_cast<int>(random() % 30) : 1;
+                const Cell cell{static_cast<uint8_t>(random() % 3 == 0 ? ' ' : random() % 256),
+                                static_cast<uint8_t>(random() % 256)};
+                for (int k = column; k < column + length && k < 80; ++k) screen.cells[row][k] = cell;
             }
             screen.cursorColumn = static_cast<int>(random() % 80);
             screen.cursorRow = static_cast<int>(random() % 25);
             screen.cursorShape = random() % 3 == 0 ? console::CursorShape::hidden : console::CursorShape::normal;
-            if (round % 20 == 10) {
-                model = ModelTerminal(80 + round, 25 + round / 4);
+            // A resize keeps what the terminal had set; the cells go.
+            if (round % 20 == 10 || round % 20 == 15) {
+                const bool cursorShown = model.cursorShown;
+                model = round % 20 == 10 ? ModelTerminal(80 + round, 25 + round / 4, ascii) : ModelTerminal(80, 25, ascii);
+                model.cursorShown = cursorShown;
                 terminal::setTerminalSize(renderer, model.columns, model.rows);
             }
             model.run(render(renderer, screen));
-            expectShows(model, screen, mode);
+            expectShows(model, screen, mode.colors, mode.traits.blinks);
         }
     }
 }

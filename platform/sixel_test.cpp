@@ -53,13 +53,13 @@ TEST(Sixel, BytesOfASmallPicture) {
     Framebuffer p = filled(8, 12, 9);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 5; ++x) p.pixels[y * 8 + x] = 12;
-    // The colours in use take registers 0 and 1; side by side, they share
-    // one pass along each band.
+    // Registers in the order the colours are first drawn, each defined just
+    // before it is first selected; side by side, they share one pass along
+    // each band.
     EXPECT_EQ(sixelOf(p),
               "\x1bP;1q\"1;1;8;12"
-              "#0;2;33;33;100#1;2;100;33;33"
-              "#1!5~#0~~~"
-              "-#1!5~#0~~~"
+              "#0;2;100;33;33#0!5~#1;2;33;33;100#1~~~"
+              "-#0!5~#1~~~"
               "\x1b\\");
 }
 
@@ -77,9 +77,8 @@ TEST(Sixel, BandsNameOnlyTheirColoursAndShortRunsStayLiteral) {
     for (int x = 0; x < 6; ++x) p.pixels[6 * 6 + x] = 15;
     EXPECT_EQ(sixelOf(p),
               "\x1bP;1q\"1;1;6;7"
-              "#0;2;0;0;0#1;2;0;67;0#2;2;100;100;100"
-              "#0~zzz~~$#1?CCC"
-              "-#2!6@"
+              "#0;2;0;0;0#0~zzz~~$#1;2;0;67;0#1?CCC"
+              "-#2;2;100;100;100#2!6@"
               "\x1b\\");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -28,9 +29,9 @@ namespace {
 // End synchronized output, a cleared screen in plain colours with the cursor
 // at the top left (all a terminal without an alternate screen shows after
 // the program), the cursor shown in the terminal's own style, wrapping back
-// on, the main screen back.
+// on, ASCII in the first character set, the main screen back.
 constexpr char restoreSequence[] =
-    "\x1b[?2026l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+    "\x1b[?2026l\x1b(B\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
 
 // How long a graph asked for before the terminal answered waits for it.
 constexpr int replyWaitMs = 200;
@@ -48,6 +49,8 @@ constexpr int endingSignals[] = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, S
 #endif
 };
 
+constexpr int largeAllocationBytes = 2 * 1024 * 1024;
+constexpr int keptHeapBytes = 6 * 1024 * 1024;
 constexpr std::size_t readChunkBytes = 128;  // at most two codes a byte: fits the decoder
 constexpr int writeRetryMs = 100;
 constexpr int waitForever = -1;
@@ -66,6 +69,7 @@ struct TerminalState {
     KeyDecoder decoder;
     int64_t probeSentMs = -1;
     bool replyWaitOver = false;  // waited once in vain: later graphs do not wait
+    bool drawingTraitsTaken = false;  // the answers have set how frames are drawn
     enum class PictureKind { none, sixel, kitty } pictureKind = PictureKind::none;
     PictureGeometry pictureGeometry;
     bool pictureLost = false;  // resized or resumed since the picture's size was taken
@@ -347,6 +351,14 @@ void noteProbeSent() {
 
 OpenStatus open() {
     if (state.opened) return OpenStatus::ok;
+    // A large graph's buffers run to tens of megabytes: with a fixed
+    // threshold they are mapped and unmapped whole, so none stays resident
+    // after the graph (the allocator would otherwise raise the threshold
+    // past them and keep the freed memory in its heap); those of the usual
+    // sizes stay below it and are reused.
+    ::mallopt(M_MMAP_THRESHOLD, largeAllocationBytes);
+    // And the heap keeps what a graph of the usual size used, for the next.
+    ::mallopt(M_TRIM_THRESHOLD, keptHeapBytes);
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return OpenStatus::notATerminal;
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::strcmp(term, "dumb") == 0) return OpenStatus::dumbTerminal;
@@ -355,6 +367,8 @@ OpenStatus open() {
     installHandlers();
     startRenderer(state.renderer, colorModeFor(std::getenv("COLORTERM")), console::screenColumns,
                   console::screenRows);
+    setGlyphMode(state.renderer,
+                 glyphModeFor(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
     state.decoder = KeyDecoder{};
     // The Linux console prints what it does not know, the kitty query with it.
     const bool linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
@@ -388,6 +402,10 @@ void present() {
     console::Screen& screen = console::current().screen;
     const bool starting = state.renderer.startSequencePending;
     const bool probing = state.renderer.probePending;
+    if (state.decoder.traits.deviceAttributes && !state.drawingTraitsTaken) {
+        setDrawingTraits(state.renderer, drawingTraitsFor(state.decoder.traits));
+        state.drawingTraitsTaken = true;
+    }
     std::size_t length = renderUpdate(state.renderer, screen, frame, sizeof frame);
     if (length > 0) writeFrame(frame, length, starting);
     if (probing) noteProbeSent();
@@ -498,6 +516,7 @@ void showPicture(const graphics::Framebuffer& picture) {
     // Marked first: a restore that deletes no image costs nothing.
     if (kitty) kittyImageShown = 1;
     writeFrame(out.data(), out.size(), starting);
+    std::string().swap(out);  // a large picture's bytes would stay resident
     // The text screen is gone: the next update draws it whole.
     requestFullRedraw(state.renderer);
 }

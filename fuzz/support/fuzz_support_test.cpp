@@ -42,13 +42,25 @@ TEST(ModelTerminalTest, PlaysMovesErasesColoursAndText) {
     EXPECT_FALSE(m.cursorShown);
 }
 
+// Carriage return, line feed (down, the column kept) and backspace.
+TEST(ModelTerminalTest, PlaysTheOneByteMoves) {
+    ModelTerminal m;
+    fuzz_support::resetModel(m, 6, 3, true);
+    std::string fault;
+    const std::string frame = "\x1b[?7l\x1b[2Jabc\rx\n\ny\b\bz";
+    ASSERT_TRUE(fuzz_support::replay(m, frame.data(), frame.size(), fault)) << fault;
+    EXPECT_EQ(rowText(m, 0), "xbc   ");
+    EXPECT_EQ(rowText(m, 2), "zy    ");
+}
+
 TEST(ModelTerminalTest, RefusesWhatNoFrameShouldHold) {
     struct Case {
         std::string bytes;
         const char* fault;
     };
     const Case cases[] = {
-        {"a\nb", "a control byte outside any sequence: 10"},
+        {"a\x01" "b", "a control byte outside any sequence: 1"},
+        {"\x1b[3H\n", "a line feed on the last row"},
         {"\x1b[12", "a control sequence cut off at the end of the write"},
         {"\x1b", "an escape at the end of the write"},
         {"\x1b]0;title\x1b\\", "an operating system command that is no palette question"},

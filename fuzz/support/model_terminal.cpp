@@ -366,6 +366,22 @@ bool replay(ModelTerminal& m, const char* data, std::size_t count, std::string& 
         } else if (b == bell) {
             ++m.bells;
             ++i;
+        } else if (b == '\r' || b == '\b') {
+            // Moves within the row, and out of a pending wrap.
+            if (b == '\r') m.column = 0;
+            else if (m.column > 0) --m.column;
+            m.wrapPending = false;
+            ++i;
+        } else if (b == '\n') {
+            // Output is not post-processed: down a row, the column kept. On
+            // the last row it would scroll, which no frame may do.
+            if (m.row == m.rows - 1) {
+                fault = "a line feed on the last row";
+                return false;
+            }
+            ++m.row;
+            m.wrapPending = false;
+            ++i;
         } else if (b < 0x20 || b == 0x7f) {
             fault = "a control byte outside any sequence: " + std::to_string(b);
             return false;

@@ -26,7 +26,7 @@ grep -qF '╔══' "$work/title" || fail "frame not drawn with box characters"
 tm capture-pane -p -e -t e2e > "$work/title-colours"
 esc=$(printf '\033')
 grep -qF "${esc}[93m${esc}[44m╔" "$work/title-colours" || fail "frame not yellow on blue"
-grep -qE "${esc}\[97m +MERIDUN" "$work/title-colours" || fail "title not white"
+grep -qE "${esc}\[97m *MERIDUN" "$work/title-colours" || fail "title not white"
 grep -qF "1.  F${esc}[92mile operations" "$work/title-colours" || fail "item 1 not in its two colours"
 
 # A key that is no item changes nothing.

@@ -45,10 +45,10 @@ same_colour() {
 press() { xdotool mousemove 100 100 key --delay 50 "$@"; }
 type_line() { xdotool mousemove 100 100 type --delay 20 "$1"; xdotool key Return; }
 
-# A bare interactive shell, and the two terminals: xterm as a VT340 for
+# A bare interactive shell in a UTF-8 locale, as terminals are set up, and the two terminals: xterm as a VT340 for
 # sixel, kitty (drawn in software) for its own protocol, its cursor steady so
 # that a screen at rest photographs the same twice.
-shell=(env -i "PATH=$PATH" "HOME=$work" "PS1=$ " bash --norc --noprofile -i)
+shell=(env -i "PATH=$PATH" "HOME=$work" "LANG=C.UTF-8" "PS1=$ " bash --norc --noprofile -i)
 xterm_run=(xterm -ti vt340 -geometry 80x25+0+0 -e "${shell[@]}")
 kitty_run=(env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=80c
   -o initial_window_height=25c -o remember_window_size=no -o cursor_blink_interval=0 "${shell[@]}")

@@ -1,0 +1,79 @@
+// The bytes the renderer sends for each frame of a scripted session against
+// the floor of a reference encoder, in 16 colours and UTF-8: the screen part
+// of each frame (without the synchronized-output brackets), as the program
+// sends it to a terminal without REP and to one with it. Goals: every named
+// text frame within 1.15 times its floor, the menu drawn again after a
+// refusal under 100 bytes. Prints a table; exits 1 when a goal is missed.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/frame_floor.h"
+#include "platform/renderer.h"
+#include "tests/frames/frame_session.h"
+
+namespace {
+
+constexpr std::size_t bracketBytes = 16;  // CSI ? 2026 h and l
+constexpr double floorGoal = 1.15;
+constexpr std::size_t redrawGoal = 100;
+
+std::vector<char> out(terminal::maxUpdateBytes);
+
+floorbench::TerminalState stateOf(const terminal::Renderer& r, bool first) {
+    floorbench::TerminalState s;
+    s.column = r.cursorColumn;
+    s.row = r.cursorRow;
+    s.foreground = r.foreground;
+    s.background = r.background;
+    s.blink = r.blink;
+    s.attributesKnown = !first;
+    s.cursorStateKnown = r.cursorVisibility != terminal::CursorVisibility::unknown;
+    s.cursorShown = r.cursorVisibility == terminal::CursorVisibility::shown;
+    return s;
+}
+
+std::size_t screenPart(std::size_t length) { return length > bracketBytes ? length - bracketBytes : 0; }
+
+}  // namespace
+
+int main() {
+    const std::vector<frames::Frame> session = frames::sessionFrames();
+    terminal::Renderer plain, repeating;
+    terminal::startRenderer(plain, terminal::ColorMode::ansi16, 80, 25);
+    terminal::startRenderer(repeating, terminal::ColorMode::ansi16, 80, 25);
+    terminal::setDrawingTraits(repeating, {true, true});
+    std::printf("%-36s %8s %8s %8s %7s\n", "frame", "bytes", "with REP", "floor", "ratio");
+    bool met = true;
+    std::size_t typingBytes = 0, typingFloor = 0, typingFrames = 0;
+    std::size_t totalBytes = 0, totalFloor = 0;
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        const bool first = i == 0;
+        const floorbench::TerminalState before = stateOf(plain, first);
+        const std::size_t bytes = screenPart(terminal::renderUpdate(plain, session[i].screen, out.data(), out.size()));
+        const std::size_t withRepeat =
+            screenPart(terminal::renderUpdate(repeating, session[i].screen, out.data(), out.size()));
+        const std::size_t floor =
+            floorbench::floorBytes(first ? session[i].screen : session[i - 1].screen, !first, session[i].screen, before);
+        totalBytes += bytes;
+        totalFloor += floor;
+        if (session[i].name.empty()) {
+            typingBytes += bytes;
+            typingFloor += floor;
+            ++typingFrames;
+            continue;
+        }
+        const double ratio = floor > 0 ? static_cast<double>(bytes) / static_cast<double>(floor) : 1.0;
+        std::printf("%-36s %8zu %8zu %8zu %7.2f\n", session[i].name.c_str(), bytes, withRepeat, floor, ratio);
+        if (ratio > floorGoal) met = false;
+        if (session[i].name == "data entry menu after a refusal" && bytes >= redrawGoal) met = false;
+    }
+    std::printf("%-36s %8zu %8s %8zu %7.2f\n", ("typing (" + std::to_string(typingFrames) + " frames)").c_str(),
+                typingBytes, "", typingFloor, static_cast<double>(typingBytes) / static_cast<double>(typingFloor));
+    std::printf("%-36s %8zu %8s %8zu %7.2f\n", "whole session", totalBytes, "", totalFloor,
+                static_cast<double>(totalBytes) / static_cast<double>(totalFloor));
+    std::printf("goals (named frames within %.2f of the floor, redraw after a refusal under %zu bytes): %s\n",
+                floorGoal, redrawGoal, met ? "met" : "MISSED");
+    return met ? 0 : 1;
+}
