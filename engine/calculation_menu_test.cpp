@@ -147,8 +147,8 @@ TEST_F(CalculationMenuTest, ASuccessShowsTheTableAndThenTheMenuAgain) {
     EXPECT_FALSE(run());
     EXPECT_EQ(textAt(14, 2, 16), "TABLE OF RESULTS");
     EXPECT_EQ(rowText(25), status("Press any key to return to calculation menu..."));
-    // The placeholder graph cannot start graphics: the table stands in, and
-    // graphics stay off for the next calculations.
+    // No pixel terminal is set up here, so the graph cannot start: the table
+    // stands in, and graphics stay off for the next calculations.
     EXPECT_EQ(ws_.graphicsOff, 1);
     console_.keys.type("1x");
     EXPECT_FALSE(run());

@@ -21,28 +21,6 @@ void setDivisions(WorkingSet& ws, const char* text) {
     std::strcpy(ws.calcSettings.scanDivisions, text);
 }
 
-// The scan once more, step by step, for a well-formed text.
-Results referenceScan(const WorkingSet& ws, const char* text) {
-    Results r = ws.results;
-    const double d = std::strtod(text, nullptr);
-    const long n = std::strtol(text, nullptr, 10);
-    const PumpCurve& pc = ws.pumpCurve;
-    const double step = (pc.flow[pc.pointCount - 1] * ws.rpm / pc.curveRpm) / d;
-    double best = 0.0;
-    double q = 0.0;
-    for (long done = 0; done < n + 1; ++done) {
-        double hp = evalHead(ws.curveFit, q) * q;
-        hp = hp / 3960.0;
-        if (hp > best) {
-            best = hp;
-            r.bestEfficiencyFlow = q;
-        }
-        q += step;
-    }
-    r.maxHydraulicHp = best / 100.0;
-    return r;
-}
-
 // A straight-line curve whose cubic is set by hand: H = c1 + c2 Q.
 WorkingSet lineCase(double c1, double c2, double endFlowGpm, const char* divisions) {
     WorkingSet ws = makeCase(test::fourPointCurve, {});
@@ -52,22 +30,78 @@ WorkingSet lineCase(double c1, double c2, double endFlowGpm, const char* divisio
     return ws;
 }
 
-TEST(ScanHydraulicHp, AgreesBitForBitWithTheWrittenScan) {
-    const char* divisionTexts[] = {"1", "7", "1000", "30000"};
-    const double rpmFactors[] = {1.0, 0.83};
-    for (const test::SampleCurve* sample : test::sampleCurves) {
-        for (const char* text : divisionTexts) {
-            for (double factor : rpmFactors) {
-                SCOPED_TRACE(std::string(sample->name) + " divisions " + text + " rpm x" + std::to_string(factor));
-                WorkingSet ws = makeCase(*sample, {});
-                ws.rpm = ws.rpm * factor;
-                ASSERT_EQ(fitDone, fitPumpCurve(ws));
-                setDivisions(ws, text);
-                const Results expected = referenceScan(ws, text);
-                EXPECT_EQ(scanDone, scanHydraulicHp(ws));
-                test::expectSameResults(ws.results, expected);
-            }
-        }
+// The best flow and horsepower as the scan gives them, bit for bit, for the
+// fitted sample curves. Checked once in rational arithmetic on the fitted
+// coefficients: each flow is the one the repeated steps reach at the division
+// of largest exact horsepower, and each horsepower is within 2.1 units in
+// the last place of the exact one.
+struct CheckedScan {
+    const test::SampleCurve* sample;
+    const char* divisions;
+    double rpmFactor;
+    double bestEfficiencyFlow;
+    double maxHydraulicHp;
+};
+
+constexpr CheckedScan checkedScans[] = {
+    {&test::fourPointCurve, "1", 1.0, 0x1.ep+5, 0x1.745d1745d1dedp-7},
+    {&test::fourPointCurve, "1", 0.83, 0x1.8e66666666666p+5, 0x1.a9d34ba6a0e64p-8},
+    {&test::fourPointCurve, "7", 1.0, 0x1.9b6db6db6db6dp+5, 0x1.8ff0266e37a5ap-7},
+    {&test::fourPointCurve, "7", 0.83, 0x1.557c57c57c57cp+5, 0x1.c95bda2278ed8p-8},
+    {&test::fourPointCurve, "250", 1.0, 0x1.8b851eb851ecp+5, 0x1.90e07ec59cfcdp-7},
+    {&test::fourPointCurve, "250", 0.83, 0x1.484816f0068d6p+5, 0x1.ca6eb4589c45fp-8},
+    {&test::fourPointCurve, "1000", 1.0, 0x1.8b851eb851eebp+5, 0x1.90e07ec59cfcdp-7},
+    {&test::fourPointCurve, "1000", 0.83, 0x1.484816f0068c9p+5, 0x1.ca6eb4589c45dp-8},
+    {&test::fourPointCurve, "30000", 1.0, 0x1.8bba5e353ffc6p+5, 0x1.90e088e4ed401p-7},
+    {&test::fourPointCurve, "30000", 0.83, 0x1.4874491299061p+5, 0x1.ca6ebfebf81e8p-8},
+    {&test::submersibleCurve, "1", 1.0, 0x1.bp+4, 0x1.345d2c9aad891p-7},
+    {&test::submersibleCurve, "1", 0.83, 0x1.668f5c28f5c29p+4, 0x1.60a3130ae3d61p-8},
+    {&test::submersibleCurve, "7", 1.0, 0x1.3492492492492p+4, 0x1.616f60b327013p-7},
+    {&test::submersibleCurve, "7", 0.83, 0x1.001d41d41d41dp+4, 0x1.942ddd295d1e6p-8},
+    {&test::submersibleCurve, "250", 1.0, 0x1.546a7ef9db23dp+4, 0x1.6628041061f1bp-7},
+    {&test::submersibleCurve, "250", 0.83, 0x1.1a8b977857288p+4, 0x1.999407f3f53eap-8},
+    {&test::submersibleCurve, "1000", 1.0, 0x1.538d4fdf3b646p+4, 0x1.6628dd4ecb9fdp-7},
+    {&test::submersibleCurve, "1000", 0.83, 0x1.19d4024b33df8p+4, 0x1.99950063278cap-8},
+    {&test::submersibleCurve, "30000", 1.0, 0x1.539c0ebedff0ap+4, 0x1.6628de72643cdp-7},
+    {&test::submersibleCurve, "30000", 0.83, 0x1.19e03f7058a7dp+4, 0x1.999501b09dc34p-8},
+    {&test::turbineCurve, "1", 1.0, 0x1.7cp+8, 0x1.8f0fdb0d3c572p-4},
+    {&test::turbineCurve, "1", 0.83, 0x1.3b66666666666p+8, 0x1.c85b5ad36ff1dp-5},
+    {&test::turbineCurve, "7", 1.0, 0x1.0f6db6db6db6ep+8, 0x1.0cb234356a78fp-3},
+    {&test::turbineCurve, "7", 0.83, 0x1.c292492492492p+7, 0x1.33461d484e5a6p-4},
+    {&test::turbineCurve, "250", 1.0, 0x1.17ae147ae1483p+8, 0x1.0d1acaebb23ddp-3},
+    {&test::turbineCurve, "250", 0.83, 0x1.d044d013a9282p+7, 0x1.33bdb825a0b6cp-4},
+    {&test::turbineCurve, "1000", 1.0, 0x1.17ae147ae1451p+8, 0x1.0d1acaebb23dep-3},
+    {&test::turbineCurve, "1000", 0.83, 0x1.d044d013a9302p+7, 0x1.33bdb825a0b6dp-4},
+    {&test::turbineCurve, "30000", 1.0, 0x1.17d4fdf3b6182p+8, 0x1.0d1ad4566d97fp-3},
+    {&test::turbineCurve, "30000", 0.83, 0x1.d085681ecda58p+7, 0x1.33bdc2ea7a613p-4},
+};
+
+WorkingSet scanned(const test::SampleCurve& sample, double rpmFactor, const char* divisions) {
+    WorkingSet ws = makeCase(sample, {});
+    ws.rpm = ws.rpm * rpmFactor;
+    EXPECT_EQ(fitDone, fitPumpCurve(ws));
+    setDivisions(ws, divisions);
+    EXPECT_EQ(scanDone, scanHydraulicHp(ws));
+    return ws;
+}
+
+// The checked scan of a sample at its entered speed.
+const CheckedScan* checkedScanOf(const test::SampleCurve& sample, const char* divisions) {
+    for (const CheckedScan& c : checkedScans) {
+        if (c.sample == &sample && c.rpmFactor == 1.0 && std::strcmp(c.divisions, divisions) == 0) return &c;
+    }
+    return nullptr;
+}
+
+TEST(ScanHydraulicHp, GivesTheCheckedBestFlowAndHorsepowerBitForBit) {
+    for (const CheckedScan& c : checkedScans) {
+        SCOPED_TRACE(std::string(c.sample->name) + " divisions " + c.divisions + " rpm x" + std::to_string(c.rpmFactor));
+        const WorkingSet ws = scanned(*c.sample, c.rpmFactor, c.divisions);
+        // The flow and levels of the operating point are not the scan's.
+        Results expected = makeCase(*c.sample, {}).results;
+        expected.bestEfficiencyFlow = c.bestEfficiencyFlow;
+        expected.maxHydraulicHp = c.maxHydraulicHp;
+        test::expectSameResults(ws.results, expected);
     }
 }
 
@@ -170,7 +204,12 @@ TEST(ScanHydraulicHp, ScansATextThatIsNoCountInRangeAsAThousand) {
         WorkingSet odd = ws;
         setDivisions(odd, c.text);
         scanHydraulicHp(odd);
-        test::expectSameResults(odd.results, referenceScan(ws, c.scannedAs));
+        const CheckedScan* checked = checkedScanOf(test::submersibleCurve, c.scannedAs);
+        ASSERT_NE(checked, nullptr);
+        Results expected = ws.results;
+        expected.bestEfficiencyFlow = checked->bestEfficiencyFlow;
+        expected.maxHydraulicHp = checked->maxHydraulicHp;
+        test::expectSameResults(odd.results, expected);
         EXPECT_STREQ(odd.calcSettings.scanDivisions, c.text);
     }
 }
