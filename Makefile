@@ -32,10 +32,11 @@ soak:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target meridun_random_keys_tests
 	MERIDUN_RANDOM_KEYS=250000 ./$(SANITIZE_DIR)/tests/meridun_random_keys_tests
 
-# libFuzzer with ASan and UBSan, a separate clang build; FUZZ_SECONDS per
-# target. New inputs go to the build directory, the seed corpus stays as it is.
+# libFuzzer with ASan and UBSan, a separate clang build with warnings as
+# errors; FUZZ_SECONDS per target. New inputs go to the build directory, the
+# seed corpus stays as it is.
 fuzz:
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMERIDUN_FUZZ=ON -DMERIDUN_TESTS=OFF
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMERIDUN_FUZZ=ON -DMERIDUN_TESTS=OFF -DMERIDUN_WERROR=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 	@for target in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$target && \

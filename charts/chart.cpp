@@ -478,5 +478,7 @@ std::vector<unsigned> renderChartPixels(const Chart& chart, int width, int heigh
 #ifdef MERIDUN_SANITIZE
 // fontconfig keeps the configuration it has read for the life of the process
 // and frees none of it at exit; that is no leak of this program's.
+// The leak checker looks this up by name; declared first like any other entry.
+extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif

@@ -1,6 +1,7 @@
 #include "engine/curve_fit.h"
 
 #include <cmath>
+#include <utility>
 
 namespace meridun {
 
@@ -13,12 +14,6 @@ int pointsInUse(const PumpCurve& curve) {
     if (curve.pointCount < 0) return 0;
     if (curve.pointCount > maxCurvePoints) return maxCurvePoints;
     return curve.pointCount;
-}
-
-void exchange(double& a, double& b) {
-    const double kept = a;
-    a = b;
-    b = kept;
 }
 
 }  // namespace
@@ -127,7 +122,7 @@ int16_t invertMatrix(double (&matrix)[cubicTermCount][cubicTermCount], int n) {
         pivotColumn[pass] = column;
         // Bring the pivot onto the diagonal.
         if (row != column) {
-            for (int k = 0; k < n; ++k) exchange(matrix[row][k], matrix[column][k]);
+            for (int k = 0; k < n; ++k) std::swap(matrix[row][k], matrix[column][k]);
         }
 
         const double pivot = matrix[column][column];
@@ -147,7 +142,7 @@ int16_t invertMatrix(double (&matrix)[cubicTermCount][cubicTermCount], int n) {
     // The row exchanges permuted the columns of the inverse: undo them, last first.
     for (int l = n - 1; l >= 0; --l) {
         if (pivotRow[l] == pivotColumn[l]) continue;
-        for (int k = 0; k < n; ++k) exchange(matrix[k][pivotRow[l]], matrix[k][pivotColumn[l]]);
+        for (int k = 0; k < n; ++k) std::swap(matrix[k][pivotRow[l]], matrix[k][pivotColumn[l]]);
     }
     return matrixInverted;
 }

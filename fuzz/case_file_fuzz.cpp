@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/case_file.h"
+#include "fuzz/support/fuzz_entry.h"
 #include "platform/files.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "catalogue/pump_catalogue.h"
+#include "fuzz/support/fuzz_entry.h"
 #include "platform/files.h"
 
 namespace {

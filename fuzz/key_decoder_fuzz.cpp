@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/support/fuzz_entry.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/terminal_replies.h"

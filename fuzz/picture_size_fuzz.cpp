@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "fuzz/support/fuzz_entry.h"
 #include "platform/canvas.h"
 #include "platform/picture_geometry.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/support/fuzz_entry.h"
 #include "fuzz/support/png_decoder.h"
 #include "fuzz/support/sixel_decoder.h"
 #include "platform/png_file.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/fuzz_entry.h"
 #include "fuzz/support/model_terminal.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"

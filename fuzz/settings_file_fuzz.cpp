@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/support/fuzz_entry.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "output/plot_geometry.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -150,6 +151,15 @@ void drawBestEfficiencyMarker(graphics::Canvas& canvas, const WorkingSet& ws, co
     if (plotPoint(flowX(area, bestFlow), headY(area, evalHead(ws.curveFit, bestFlow)), centre)) {
         graphics::drawCircle(canvas, centre, radius);
     }
+}
+
+void drawFormatted(graphics::Canvas& canvas, graphics::Point at, const char* format, ...) {
+    char text[console::formatBufferSize];
+    std::va_list args;
+    va_start(args, format);
+    console::formatList(text, sizeof text, format, args);
+    va_end(args);
+    graphics::drawText(canvas, at, text);
 }
 
 }  // namespace meridun

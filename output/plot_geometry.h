@@ -93,13 +93,7 @@ void traceEfficiencyCurve(graphics::Canvas& canvas, const WorkingSet& ws, const 
 void drawBestEfficiencyMarker(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area,
                               int radius);
 
-// Text made with the console's formatting, drawn at a point.
-template <typename... Args>
-void drawFormatted(graphics::Canvas& canvas, graphics::Point at, const char* format, const Args&... args) {
-    const console::FormatArg list[] = {console::FormatArg(args)..., console::FormatArg()};
-    char text[console::formatBufferSize];
-    console::formatText(text, sizeof text, format, list, sizeof...(Args));
-    graphics::drawText(canvas, at, text);
-}
+// Formatted text drawn at a point.
+[[gnu::format(printf, 3, 4)]] void drawFormatted(graphics::Canvas& canvas, graphics::Point at, const char* format, ...);
 
 }  // namespace meridun

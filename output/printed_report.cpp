@@ -1,6 +1,7 @@
 #include "output/printed_report.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,13 +21,15 @@ struct Report {
     char* out;
     std::size_t size;
     std::size_t length = 0;
-
-    template <typename... Args>
-    void line(const char* format, const Args&... args) {
-        if (length + 1 >= size) return;
-        length += console::formatInto(out + length, size - length, format, args...);
-    }
 };
+
+[[gnu::format(printf, 2, 3)]] void addLine(Report& report, const char* format, ...) {
+    if (report.length + 1 >= report.size) return;
+    std::va_list args;
+    va_start(args, format);
+    report.length += console::formatList(report.out + report.length, report.size - report.length, format, args);
+    va_end(args);
+}
 
 constexpr std::string_view cutMark = "...";
 
@@ -66,19 +69,19 @@ std::size_t formatReport(const WorkingSet& ws, char* out, std::size_t size) {
     const WellData& well = ws.wellData;
     const ConvertedCurve curve = convertCurve(ws);
     Report report{out, size};
-    report.line("RESULTS\n\r");
-    report.line("%d pump curve points\n\r", ws.pumpCurve.pointCount);
+    addLine(report, "RESULTS\n\r");
+    addLine(report, "%d pump curve points\n\r", ws.pumpCurve.pointCount);
     for (int i = 0; i < curve.pointCount; ++i) {
-        report.line("H%2d = %7.2f, Q%2d = %7.2f", i + 1, curve.head[i], i + 1, curve.flow[i]);
-        report.line("\n\r");
+        addLine(report, "H%2d = %7.2f, Q%2d = %7.2f", i + 1, curve.head[i], i + 1, curve.flow[i]);
+        addLine(report, "\n\r");
     }
-    report.line("%d stages, %6.1f RPM\n\r", ws.stages, ws.rpm);
-    report.line("Specific Capacity    =  %7.2f GPM/ft\n\r", well.specificCapacity);
-    report.line("Standing Water Level =  %7.2f feet\n\r", well.standingWaterLevel);
-    report.line("Outlet Pressure      =  %7.2f psi\n\r", well.outletPressure);
-    report.line("Pumping Water Level  =  %7.2f feet\n\r", ws.results.pumpingWaterLevel);
-    report.line("Total Dynamic Head   =  %7.2f feet\n\r", evalHead(ws.curveFit, ws.results.flowRate));
-    report.line("Flow Rate            = %8.1f GPM\n\n\r", ws.results.flowRate);
+    addLine(report, "%d stages, %6.1f RPM\n\r", ws.stages, ws.rpm);
+    addLine(report, "Specific Capacity    =  %7.2f GPM/ft\n\r", well.specificCapacity);
+    addLine(report, "Standing Water Level =  %7.2f feet\n\r", well.standingWaterLevel);
+    addLine(report, "Outlet Pressure      =  %7.2f psi\n\r", well.outletPressure);
+    addLine(report, "Pumping Water Level  =  %7.2f feet\n\r", ws.results.pumpingWaterLevel);
+    addLine(report, "Total Dynamic Head   =  %7.2f feet\n\r", evalHead(ws.curveFit, ws.results.flowRate));
+    addLine(report, "Flow Rate            = %8.1f GPM\n\n\r", ws.results.flowRate);
     return report.length;
 }
 

@@ -1,5 +1,7 @@
 #include "output/result_figures.h"
 
+#include <cstdarg>
+
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 
@@ -44,30 +46,37 @@ ResultFigures computeResultFigures(const WorkingSet& ws) {
     return figures;
 }
 
+namespace {
+
+[[gnu::format(printf, 2, 3)]] void putLine(FigureLine& line, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    console::formatList(line.text, sizeof line.text, format, args);
+    va_end(args);
+}
+
+}  // namespace
+
 std::array<FigureLine, figureLineCount> tableFigureLines(const WorkingSet& ws, const ResultFigures& figures) {
     const WellData& well = ws.wellData;
     const CurveFit& fit = ws.curveFit;
     std::array<FigureLine, figureLineCount> lines;
-    auto put = [&lines](FigureLineIndex index, const char* format, auto value) {
-        console::formatInto(lines[index].text, sizeof lines[index].text, format, value);
-    };
-    console::formatInto(lines[stagesLine].text, sizeof lines[stagesLine].text, "       %d stages, %6.1f RPM", ws.stages,
-                        ws.rpm);
-    put(headLine, "Total Dynamic Head   =  %7.2f feet", figures.operatingHeadFeet);
-    put(pressureLine, "Outlet Pressure      =  %7.2f psi", well.outletPressure);
+    putLine(lines[stagesLine], "       %d stages, %6.1f RPM", ws.stages, ws.rpm);
+    putLine(lines[headLine], "Total Dynamic Head   =  %7.2f feet", figures.operatingHeadFeet);
+    putLine(lines[pressureLine], "Outlet Pressure      =  %7.2f psi", well.outletPressure);
     lines[pressureLine].alarm = well.outletPressure <= 0.0;
-    put(standingLevelLine, "Standing Water Level =  %7.2f feet", well.standingWaterLevel);
-    put(pumpingLevelLine, "Pumping Water Level  =  %7.2f feet", ws.results.pumpingWaterLevel);
-    put(drawdownLine, "Drawdown Rate        =  %7.2f GPM/ft", well.specificCapacity);
-    put(flowLine, "Flow Rate            = %8.1f GPM", ws.results.flowRate);
+    putLine(lines[standingLevelLine], "Standing Water Level =  %7.2f feet", well.standingWaterLevel);
+    putLine(lines[pumpingLevelLine], "Pumping Water Level  =  %7.2f feet", ws.results.pumpingWaterLevel);
+    putLine(lines[drawdownLine], "Drawdown Rate        =  %7.2f GPM/ft", well.specificCapacity);
+    putLine(lines[flowLine], "Flow Rate            = %8.1f GPM", ws.results.flowRate);
     lines[flowLine].alarm = figures.outOfRange;
-    put(horsepowerLine, "Hydraulic Horsepower =  %7.2f bhp", figures.hydraulicHp);
+    putLine(lines[horsepowerLine], "Hydraulic Horsepower =  %7.2f bhp", figures.hydraulicHp);
     // The value, a space and a literal percent sign.
-    put(percentLine, "Percent of Max Eff.  =  %7.2f %%", figures.percentOfMax);
-    put(c1Line, "         C1 = %11.4e", fit.c1);
-    put(c2Line, "         C2 = %11.4e", fit.c2);
-    put(c3Line, "         C3 = %11.4e", fit.c3);
-    put(c4Line, "         C4 = %11.4e", fit.c4);
+    putLine(lines[percentLine], "Percent of Max Eff.  =  %7.2f %%", figures.percentOfMax);
+    putLine(lines[c1Line], "         C1 = %11.4e", fit.c1);
+    putLine(lines[c2Line], "         C2 = %11.4e", fit.c2);
+    putLine(lines[c3Line], "         C3 = %11.4e", fit.c3);
+    putLine(lines[c4Line], "         C4 = %11.4e", fit.c4);
     return lines;
 }
 

@@ -92,7 +92,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     graphics::setColor(canvas, colors.foreground);
     drawFormatted(canvas, {tableX, truncatePixel(18 * Y / 20)}, units.powerLine,
                   figures.hydraulicHp * units.perHp);
-    drawFormatted(canvas, {tableX, truncatePixel(19 * Y / 20)}, "Percent of Max Eff.  =  %7.2f    %",
+    drawFormatted(canvas, {tableX, truncatePixel(19 * Y / 20)}, "Percent of Max Eff.  =  %7.2f    %%",
                   figures.percentOfMax);
 
     graphics::setColor(canvas, colors.messageColor);

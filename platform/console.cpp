@@ -131,6 +131,15 @@ void writeBytes(const char* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) putByte(static_cast<uint8_t>(bytes[i]));
 }
 
+void writeFormat(const char* format, ...) {
+    char text[formatBufferSize];
+    std::va_list args;
+    va_start(args, format);
+    const std::size_t length = formatList(text, sizeof text, format, args);
+    va_end(args);
+    writeBytes(text, length);
+}
+
 void writeGlyph(uint8_t glyph) {
     countOperation();
     putGlyph(glyph);

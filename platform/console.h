@@ -96,14 +96,8 @@ void writeBytes(const char* bytes, std::size_t count);
 // Writes the byte's glyph even where it is a control character, as an echo.
 void writeGlyph(uint8_t glyph);
 
-// Formatted output with the usual d, i, s, f and e conversions.
-template <typename... Args>
-void writeFormat(const char* format, const Args&... args) {
-    const FormatArg list[] = {FormatArg(args)..., FormatArg()};
-    char text[formatBufferSize];
-    std::size_t length = formatText(text, sizeof text, format, list, sizeof...(Args));
-    writeBytes(text, length);
-}
+// Formatted output, cut to formatBufferSize - 1 bytes.
+[[gnu::format(printf, 1, 2)]] void writeFormat(const char* format, ...);
 
 int readKey();
 

@@ -134,6 +134,15 @@ void appendDosText(std::string& out, const char* text, std::size_t length) {
     }
 }
 
+void appendDosFormat(std::string& out, const char* format, ...) {
+    char text[console::formatBufferSize];
+    std::va_list args;
+    va_start(args, format);
+    const std::size_t length = console::formatList(text, sizeof text, format, args);
+    va_end(args);
+    appendDosText(out, text, length);
+}
+
 bool replaceFile(const char* path, const char* bytes, std::size_t count) {
     if (path == nullptr || path[0] == '\0') return false;
     std::string target;

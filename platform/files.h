@@ -16,12 +16,7 @@ namespace files {
 void appendDosText(std::string& out, const char* text, std::size_t length);
 
 // Formats the values and appends the text as a DOS text stream writes it.
-template <typename... Args>
-void appendDosFormat(std::string& out, const char* format, const Args&... args) {
-    char text[console::formatBufferSize];
-    const std::size_t length = console::formatInto(text, sizeof text, format, args...);
-    appendDosText(out, text, length);
-}
+[[gnu::format(printf, 2, 3)]] void appendDosFormat(std::string& out, const char* format, ...);
 
 // Replaces the file at path with these bytes: a temporary file beside it,
 // written, flushed to disk and renamed over it, so a failure leaves the old

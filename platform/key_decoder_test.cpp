@@ -231,12 +231,12 @@ std::vector<int> deliver(const std::vector<std::string>& pieces, int gapMs) {
 }
 
 TEST(KeyDecoder, SlowLinks) {
-    struct Case {
+    struct SlowCase {
         const char* what;
         std::vector<std::string> pieces;
         std::vector<int> within100Ms, beyond;  // codes at gaps of 30 and 60, of 120 and 250 ms
     };
-    const Case cases[] = {
+    const SlowCase cases[] = {
         {"an arrow byte by byte", {"\x1b", "[", "C", "x"}, {0, 77, 'x'}, {27, 'x'}},
         {"an arrow after its Escape", {"\x1b", "[C", "x"}, {0, 77, 'x'}, {27, 'x'}},
         {"an arrow after its [", {"\x1b[", "C", "x"}, {0, 77, 'x'}, {0, 77, 'x'}},
@@ -246,7 +246,7 @@ TEST(KeyDecoder, SlowLinks) {
         {"a UTF-8 letter", {"\xc3", "\xa9", "x"}, {130, 'x'}, {130, 'x'}},
         {"a reply", {"\x1b[?62;", "4c", "x"}, {'x'}, {'x'}},
     };
-    for (const Case& c : cases) {
+    for (const SlowCase& c : cases) {
         for (int gapMs : {30, 60}) EXPECT_EQ(deliver(c.pieces, gapMs), c.within100Ms) << c.what << " " << gapMs;
         for (int gapMs : {120, 250}) EXPECT_EQ(deliver(c.pieces, gapMs), c.beyond) << c.what << " " << gapMs;
     }

@@ -43,7 +43,6 @@ constexpr int defaultPictureHeight = 480;
 constexpr int smallestPicture = 16;
 constexpr int largestPicture = 8192;
 constexpr double fullOutputPercent = 100.0;
-constexpr int fewestPoints = 4;
 constexpr int valuesBesidesPoints = 6;  // count, stages, RPM and the three of the well
 constexpr std::size_t shortestCompareName = 20;
 

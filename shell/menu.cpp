@@ -1,5 +1,7 @@
 #include "shell/menu.h"
 
+#include <cctype>
+
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 
@@ -10,9 +12,6 @@ namespace {
 int16_t rowOf(const MenuLayout& menu, int16_t index) {
     return static_cast<int16_t>(menu.firstRow + menu.rowStep * index);
 }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void showStatusTitle(const WorkingSet& ws, const MenuLayout& menu) {
     showStatus(ws.colorScheme.outline, menu.statusTitle);
@@ -47,8 +46,10 @@ void drawMenuItems(const WorkingSet& ws, const MenuLayout& menu) {
 int16_t chooseItem(const MenuLayout& menu, int code) {
     for (int16_t i = 0; i < menu.itemCount; ++i) {
         const char digit = menu.items[i].prefix[0];
-        const char hotLetter = menu.items[i].prefix[4];
-        if (code == digit || code == upper(hotLetter) || code == lower(hotLetter)) return static_cast<int16_t>(i + 1);
+        const auto hotLetter = static_cast<unsigned char>(menu.items[i].prefix[4]);
+        if (code == digit || code == std::toupper(hotLetter) || code == std::tolower(hotLetter)) {
+            return static_cast<int16_t>(i + 1);
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "shell/screen_kit.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
 #include "platform/console.h"
@@ -128,6 +129,15 @@ void clearArea(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     console::setRegion(left, top, right, bottom);
     console::clearRegion();
     console::setRegion(1, 1, console::screenColumns, console::screenRows);
+}
+
+StatusText formatStatus(const char* format, ...) {
+    StatusText status;
+    std::va_list args;
+    va_start(args, format);
+    console::formatList(status.text, sizeof status.text, format, args);
+    va_end(args);
+    return status;
 }
 
 void showStatus(int16_t color, const char* text) {

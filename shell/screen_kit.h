@@ -40,12 +40,7 @@ struct StatusText {
     char text[console::formatBufferSize];
 };
 
-template <typename... Args>
-StatusText formatStatus(const char* format, const Args&... args) {
-    StatusText status;
-    console::formatInto(status.text, sizeof status.text, format, args...);
-    return status;
-}
+[[gnu::format(printf, 1, 2)]] StatusText formatStatus(const char* format, ...);
 
 // A what-if or settings prompt: true when a line was typed; false after an
 // empty line, with the dialogue's not-changed message left on the status line.

@@ -1,14 +1,14 @@
 #include "shell/text_convert.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace meridun {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// The program never sets a locale, so these are the six blanks of the C one.
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 

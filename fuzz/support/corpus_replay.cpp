@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
+#include "fuzz/support/fuzz_entry.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

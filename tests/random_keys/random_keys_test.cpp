@@ -35,7 +35,7 @@ TEST(RandomKeys, EveryScreenHoldsUpUnderSeededRandomKeys) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("random keys: %llu keys in %.1f s, %.0f keys per second\n", static_cast<unsigned long long>(keys),
-                seconds, seconds > 0 ? keys / seconds : 0.0);
+                seconds, seconds > 0 ? static_cast<double>(keys) / seconds : 0.0);
 }
 
 std::vector<int> keysOf(const std::string& text) { return std::vector<int>(text.begin(), text.end()); }
