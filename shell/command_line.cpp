@@ -142,7 +142,7 @@ bool takeSizing(std::string_view name, const char* value, Options& options) {
 
 // One option of the commands, with its help. A flag has no value name and
 // is taken with a null value.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* shortName;
     CommandMask commands;
@@ -152,7 +152,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order the help lists them. A new option is a row here.
-constexpr OptionSpec optionTable[] = {
+constexpr OptionEntry optionTable[] = {
     {"--csv", nullptr, inReport | inCompare, nullptr, "comma-separated values: a header line, then one row a case",
      [](const char*, Options& o) { return o.csv = true; }},
     {"--well", nullptr, inCompare | inGraph, "SC,SWL,PSI",
@@ -202,7 +202,7 @@ constexpr OptionSpec optionTable[] = {
 };
 
 // What each command is for, how it is called and one example.
-struct CommandSpec {
+struct CommandEntry {
     Command command;
     const char* name;
     const char* synopsis;
@@ -210,7 +210,7 @@ struct CommandSpec {
     const char* example;
 };
 
-constexpr CommandSpec commandTable[] = {
+constexpr CommandEntry commandTable[] = {
     {Command::report, "report", "meridun report [OPTION]... CASE...",
      "Prints the figures of the table of results for each case. The changes apply\n"
      "in this order: stages, speed, outlet pressure, flow rate, optimization.",
@@ -225,9 +225,9 @@ constexpr CommandSpec commandTable[] = {
      "meridun graph well.dat -o well.png --size 800x600"},
 };
 
-const CommandSpec* findCommand(std::string_view word) {
-    for (const CommandSpec& spec : commandTable) {
-        if (word == spec.name) return &spec;
+const CommandEntry* findCommand(std::string_view word) {
+    for (const CommandEntry& entry : commandTable) {
+        if (word == entry.name) return &entry;
     }
     return nullptr;
 }
@@ -237,7 +237,7 @@ constexpr std::size_t helpTextWidth = 80 - 3 - helpFormWidth;
 
 // An option's help within 80 columns: the form, then its text wrapped at
 // word boundaries under itself.
-void printOptionHelp(std::FILE* out, const OptionSpec& option) {
+void printOptionHelp(std::FILE* out, const OptionEntry& option) {
     std::string form = option.shortName == nullptr ? std::string("    ") : std::string(option.shortName) + ", ";
     form += option.name;
     if (option.valueName != nullptr) form += std::string(" ") + option.valueName;
@@ -261,43 +261,43 @@ void printOptionHelp(std::FILE* out, const OptionSpec& option) {
     }
 }
 
-void printCommandHelp(std::FILE* out, const CommandSpec& spec) {
-    std::fprintf(out, "usage: %s\n%s\n\n", spec.synopsis, spec.purpose);
-    for (const OptionSpec& option : optionTable) {
-        if ((option.commands & maskOf(spec.command)) != 0) printOptionHelp(out, option);
+void printCommandHelp(std::FILE* out, const CommandEntry& entry) {
+    std::fprintf(out, "usage: %s\n%s\n\n", entry.synopsis, entry.purpose);
+    for (const OptionEntry& option : optionTable) {
+        if ((option.commands & maskOf(entry.command)) != 0) printOptionHelp(out, option);
     }
-    std::fprintf(out, "\nexample: %s\n", spec.example);
+    std::fprintf(out, "\nexample: %s\n", entry.example);
 }
 
 void printProgramHelp() {
     std::printf("usage: meridun                 the full-screen program, in a terminal\n");
-    for (const CommandSpec& spec : commandTable) std::printf("       %s\n", spec.synopsis);
+    for (const CommandEntry& entry : commandTable) std::printf("       %s\n", entry.synopsis);
     std::printf("       meridun select --well SC,SWL,PSI --need GPM [OPTION]... CATALOGUE...\n"
                 "       meridun graph --select ... -o FILE.png|FILE.svg|FILE.pdf CATALOGUE...\n"
                 "       meridun sheet --select ... -o FILE.pdf CATALOGUE...   (meridun select --help)\n");
     std::printf("       meridun -h | --help | -V | --version\n\n"
                 "A case is a file saved by the program. Without a command it runs full-screen.\n");
-    for (const CommandSpec& spec : commandTable) {
+    for (const CommandEntry& entry : commandTable) {
         std::printf("\n");
-        printCommandHelp(stdout, spec);
+        printCommandHelp(stdout, entry);
     }
     std::printf("\nexit status: 0 every case solved, 2 a usage error, 3 a case that failed\n"
                 "See meridun(1) for the case file and the settings.\n");
 }
 
-int usageError(const CommandSpec* spec, const std::string& why) {
-    const std::string where = spec == nullptr ? std::string(programName) : std::string(programName) + " " + spec->name;
+int usageError(const CommandEntry* entry, const std::string& why) {
+    const std::string where = entry == nullptr ? std::string(programName) : std::string(programName) + " " + entry->name;
     std::fprintf(stderr, "%s: %s\n", where.c_str(), why.c_str());
-    if (spec == nullptr) {
+    if (entry == nullptr) {
         std::fprintf(stderr, "Try 'meridun --help' for more information.\n");
     } else {
-        std::fprintf(stderr, "usage: %s\nTry 'meridun %s --help' for more information.\n", spec->synopsis, spec->name);
+        std::fprintf(stderr, "usage: %s\nTry 'meridun %s --help' for more information.\n", entry->synopsis, entry->name);
     }
     return commandUsageError;
 }
 
-const OptionSpec* findOption(std::string_view name, Command command) {
-    for (const OptionSpec& option : optionTable) {
+const OptionEntry* findOption(std::string_view name, Command command) {
+    for (const OptionEntry& option : optionTable) {
         if ((option.commands & maskOf(command)) == 0) continue;
         if (name == option.name || (option.shortName != nullptr && name == option.shortName)) return &option;
     }
@@ -322,7 +322,7 @@ bool parseArguments(Command command, int argc, char** argv, Options& options, st
         }
         const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* option = findOption(name, command);
+        const OptionEntry* option = findOption(name, command);
         if (option == nullptr) {
             error = "unknown option " + quoted(name);
             return false;
@@ -739,15 +739,15 @@ int runGraph(const Options& options) {
     return commandsSolved;
 }
 
-int runCommand(const CommandSpec& spec, int argc, char** argv) {
+int runCommand(const CommandEntry& entry, int argc, char** argv) {
     Options options;
     std::string error;
-    if (!parseArguments(spec.command, argc, argv, options, error)) return usageError(&spec, error);
+    if (!parseArguments(entry.command, argc, argv, options, error)) return usageError(&entry, error);
     if (options.help) {
-        printCommandHelp(stdout, spec);
+        printCommandHelp(stdout, entry);
         return commandsSolved;
     }
-    switch (spec.command) {
+    switch (entry.command) {
     case Command::report: return runReport(options);
     case Command::compare: return runCompare(options);
     case Command::graph: return runGraph(options);
@@ -768,8 +768,8 @@ int runCommandLine(int argc, char** argv) {
         std::fputs(versionText, stdout);
     } else if (isSelectionCommand(argc, argv)) {
         status = runSelectionCommand(argc, argv);
-    } else if (const CommandSpec* spec = findCommand(word)) {
-        status = runCommand(*spec, argc, argv);
+    } else if (const CommandEntry* entry = findCommand(word)) {
+        status = runCommand(*entry, argc, argv);
     } else if (word.starts_with("-")) {
         return usageError(nullptr, "unknown option " + quoted(word));
     } else {
