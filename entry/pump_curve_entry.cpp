@@ -8,7 +8,6 @@ namespace meridun {
 
 namespace {
 
-constexpr int16_t fewestPoints = 4;
 constexpr int16_t textColumn = 3;
 constexpr int16_t flowColumn = 30;
 constexpr int16_t firstPointRow = 4;
@@ -32,7 +31,7 @@ bool askPointCount(WorkingSet& ws) {
         showStatus(ws.colorScheme.outline, "");
         if (count > maxCurvePoints) {
             refuse(ws, "Number of points cannot exceed 20, reenter!");
-        } else if (count < fewestPoints) {
+        } else if (count < fewestCurvePoints) {
             refuse(ws, "Enter at least four points, more is better!");
         } else {
             ws.pumpCurve.pointCount = count;

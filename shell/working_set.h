@@ -24,6 +24,16 @@ struct PumpCurve {
     double curveRpm = 0.0;
 };
 
+// A curve is fitted by a cubic, so it needs at least this many points.
+inline constexpr int fewestCurvePoints = 4;
+
+// The points a curve really holds, whatever its count claims: every loop over
+// the points stays inside the arrays.
+inline int heldPointCount(const PumpCurve& curve) {
+    if (curve.pointCount < 0) return 0;
+    return curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
+}
+
 // The pump's efficiency in percent at each entered point, when a case file
 // brought it; pointCount 0 means none. Flows are the curve's own.
 struct PumpEfficiency {
