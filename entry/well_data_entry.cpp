@@ -8,7 +8,6 @@ namespace meridun {
 
 namespace {
 
-constexpr double feetPerPsi = 2.31;
 constexpr int16_t textColumn = 3;
 
 // Writes the prompt on its row and takes a real; false when cancelled.

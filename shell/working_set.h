@@ -44,6 +44,10 @@ struct PumpEfficiency {
 // An efficiency is a percentage from 0 to 100, both included.
 inline bool efficiencyIsUsable(double percent) { return percent >= 0.0 && percent <= 100.0; }
 
+// A psi of water stands this many feet high: the outlet pressure joins the
+// levels as head.
+inline constexpr double feetPerPsi = 2.31;
+
 struct WellData {
     double specificCapacity = 0.0;    // GPM per foot of drawdown
     double standingWaterLevel = 0.0;  // feet
