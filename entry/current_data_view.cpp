@@ -40,8 +40,7 @@ int16_t viewCurrentData(const WorkingSet& ws) {
     console::writeFormat("Outlet Pressure      =  %7.2f psi\n\n\r", well.outletPressure);
 
     console::setRegion(1, 1, console::screenColumns, console::screenRows);
-    showStatus(ws.colorScheme.outline, "Current data entered, press a key to continue...");
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.outline, "Current data entered, press a key to continue...");
     return 0;
 }
 

@@ -17,8 +17,7 @@ void hideCursor() { console::setCursorShape(console::CursorShape::hidden); }
 // A refusal that must be read before the question comes again.
 void refuse(const WorkingSet& ws, const char* message) {
     hideCursor();
-    showStatus(ws.colorScheme.outline, message);
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.outline, message);
 }
 
 // Asks until the count is 4 to 20; false when cancelled.

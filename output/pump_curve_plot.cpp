@@ -23,8 +23,7 @@ constexpr int pointRadius = 4;
 constexpr int markerRadius = 6;
 
 int16_t reportAndWait(const WorkingSet& ws, const char* message) {
-    showStatus(ws.colorScheme.messageColor, message);
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.messageColor, message);
     return 1;
 }
 

@@ -184,4 +184,9 @@ void waitForKey() {
     if (console::readKey() == console::extendedKeyCode) console::readKey();
 }
 
+void showStatusAndWait(int16_t color, const char* text) {
+    showStatus(color, text);
+    waitForKey();
+}
+
 }  // namespace meridun

@@ -53,4 +53,7 @@ void showReply(const WorkingSet& ws, const char* text);
 // A wait for any key, the whole of an extended key; the code is of no interest.
 void waitForKey();
 
+// A status that must be read before anything goes on: shown, then any key.
+void showStatusAndWait(int16_t color, const char* text);
+
 }  // namespace meridun
