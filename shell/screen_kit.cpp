@@ -149,6 +149,13 @@ void showStatus(int16_t color, const char* text) {
     console::writeBytes(text, std::min<std::size_t>(std::strlen(text), lastEchoColumn));
 }
 
+void showStatusColouredFirst(int16_t color, const char* text) {
+    console::moveCursor(1, statusRow);
+    console::setTextColor(color);
+    console::clearToEndOfLine();
+    console::writeText(text);
+}
+
 int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {
     console::setCursorShape(console::CursorShape::normal);
     // A prompt showing a very wide value (an RPM of 1e60 as "%1.1f") would
