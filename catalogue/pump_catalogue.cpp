@@ -11,8 +11,6 @@ namespace meridun {
 
 namespace {
 
-constexpr int fewestPoints = 4;
-
 std::string_view trimmed(const std::string& text) {
     std::string_view view(text);
     while (!view.empty() && (view.front() == ' ' || view.front() == '\t')) view.remove_prefix(1);
@@ -204,7 +202,7 @@ void beginPump(CatalogueReader& reader, CataloguePump& pump, std::string_view na
 
 CatalogueStatus endPump(CatalogueReader& reader, CataloguePump& pump) {
     // Rows refused for their own faults would only be counted again here.
-    if (reader.problems.empty() && pump.curve.pointCount < fewestPoints)
+    if (reader.problems.empty() && pump.curve.pointCount < fewestCurvePoints)
         addProblem(reader, pump.line,
                    "pump " + quotedText(pump.name) + " has " + std::to_string(pump.curve.pointCount) +
                        (pump.curve.pointCount == 1 ? " point" : " points") + "; a curve needs 4 to 20");

@@ -9,6 +9,8 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include "platform/utf8.h"
+
 namespace charts {
 
 namespace {
@@ -61,16 +63,14 @@ void setFont(cairo_t* cr, double size, bool bold) {
 std::string validUtf8(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        bool whole = length > 0 && i + length <= text.size() && byte != 0xC0 && byte != 0xC1 && byte <= 0xF4;
-        for (int k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
-        if (whole && byte >= 0x20) {
-            out.append(text, i, static_cast<std::size_t>(length));
+        const utf8::Decoded d = utf8::decodeFirst(std::string_view(text).substr(i));
+        const auto length = static_cast<std::size_t>(d.length);
+        if (length > 0 && d.code >= 0x20) {
+            out.append(text, i, length);
         } else {
             out += '?';
         }
-        i += whole ? static_cast<std::size_t>(length) : 1;
+        i += length > 0 ? length : 1;
     }
     return out;
 }

@@ -229,7 +229,8 @@ TEST(ChartTest, NamesOfAnyLengthAndBytesStayInsideThePicture) {
     };
     const Case cases[] = {{"plain", "plain"},           {"caf\xC3\xA9", "caf\xC3\xA9"}, {"\xFF", "?"},
                           {"a\xC3", "a?"},             {"\xE2\x82x", "??x"},       {"tab\there", "tab?here"},
-                          {"\xC0\xAF", "??"},           {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"}};
+                          {"\xC0\xAF", "??"},           {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},
+                          {"\xED\xA0\x80", "???"},     {"\xE0\x80\xAF", "???"},  {"\xF4\x90\x80\x80", "????"}};
     for (const Case& c : cases) EXPECT_EQ(charts::validUtf8(c.text), c.expected) << c.text;
 }
 

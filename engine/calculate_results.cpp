@@ -13,14 +13,6 @@ constexpr int16_t flagRaised = 1;
 constexpr int16_t graphicsCannotStart = 1;
 constexpr int blinking = 128;
 
-// The colour set before the line is cleared, so the blanks take it too.
-void showStatusColouredFirst(int16_t color, const char* text) {
-    console::moveCursor(1, statusRow);
-    console::setTextColor(color);
-    console::clearToEndOfLine();
-    console::writeText(text);
-}
-
 }  // namespace
 
 const char* calcOutcomeMessage(CalcOutcome outcome) {

@@ -10,16 +10,10 @@ namespace {
 // Every point weighs the same in the least-squares sums.
 constexpr double pointWeight = 1.0;
 
-int pointsInUse(const PumpCurve& curve) {
-    if (curve.pointCount < 0) return 0;
-    if (curve.pointCount > maxCurvePoints) return maxCurvePoints;
-    return curve.pointCount;
-}
-
 }  // namespace
 
 int lastPointIndex(const PumpCurve& curve) {
-    const int points = pointsInUse(curve);
+    const int points = heldPointCount(curve);
     return points > 0 ? points - 1 : 0;
 }
 
@@ -36,7 +30,7 @@ int16_t fitPumpCurve(WorkingSet& ws) {
     if (curve.curveRpm <= 0.0) return fitFailed;
     if (curveStages <= 0.0) return fitFailed;
 
-    const int points = pointsInUse(curve);
+    const int points = heldPointCount(curve);
     // Affinity rule for heads: square of the speed ratio times the stage ratio.
     const double headScale =
         (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm) * (stages / curveStages);

@@ -6,8 +6,6 @@
 
 namespace meridun {
 
-inline constexpr double feetPerPsi = 2.31;
-
 // How a calculation ended; each has its own status-line message.
 enum class CalcOutcome {
     solved,          // results stored and ready to show

@@ -36,9 +36,8 @@ int16_t changeRpm(WorkingSet& ws) {
     // Refused as the curve entry refuses it: a speed of 0 or below would be
     // calculated, printed and saved as a pump that runs backwards.
     if (!(rpm >= lowestRpm)) {
-        showStatus(ws.colorScheme.messageColor, rpmBelowLowestMessage);
         hideCursor();
-        waitForKey();
+        showStatusAndWait(ws.colorScheme.messageColor, rpmBelowLowestMessage);
         return 1;
     }
     ws.rpm = rpm;

@@ -23,7 +23,7 @@ int16_t viewCurrentData(const WorkingSet& ws) {
     const double speedSquared = scalable ? (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm) : 1.0;
     const double speed = scalable ? ws.rpm : 1.0;
     const double curveSpeed = scalable ? curve.curveRpm : 1.0;
-    const int count = curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
+    const int count = heldPointCount(curve);
     for (int k = 1; k <= count; ++k) {
         const double head = (curve.head[k - 1] * stageRatio) * speedSquared;
         const double flow = (curve.flow[k - 1] * speed) / curveSpeed;
@@ -40,8 +40,7 @@ int16_t viewCurrentData(const WorkingSet& ws) {
     console::writeFormat("Outlet Pressure      =  %7.2f psi\n\n\r", well.outletPressure);
 
     console::setRegion(1, 1, console::screenColumns, console::screenRows);
-    showStatus(ws.colorScheme.outline, "Current data entered, press a key to continue...");
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.outline, "Current data entered, press a key to continue...");
     return 0;
 }
 

@@ -37,8 +37,7 @@ enum DataEntryItem : int16_t {
 };
 
 AfterItem refuse(const WorkingSet& ws, const char* message) {
-    showStatus(ws.colorScheme.messageColor, message);
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.messageColor, message);
     return AfterItem::redraw;
 }
 

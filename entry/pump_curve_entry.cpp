@@ -8,7 +8,6 @@ namespace meridun {
 
 namespace {
 
-constexpr int16_t fewestPoints = 4;
 constexpr int16_t textColumn = 3;
 constexpr int16_t flowColumn = 30;
 constexpr int16_t firstPointRow = 4;
@@ -18,8 +17,7 @@ void hideCursor() { console::setCursorShape(console::CursorShape::hidden); }
 // A refusal that must be read before the question comes again.
 void refuse(const WorkingSet& ws, const char* message) {
     hideCursor();
-    showStatus(ws.colorScheme.outline, message);
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.outline, message);
 }
 
 // Asks until the count is 4 to 20; false when cancelled.
@@ -32,7 +30,7 @@ bool askPointCount(WorkingSet& ws) {
         showStatus(ws.colorScheme.outline, "");
         if (count > maxCurvePoints) {
             refuse(ws, "Number of points cannot exceed 20, reenter!");
-        } else if (count < fewestPoints) {
+        } else if (count < fewestCurvePoints) {
             refuse(ws, "Enter at least four points, more is better!");
         } else {
             ws.pumpCurve.pointCount = count;

@@ -8,7 +8,6 @@ namespace meridun {
 
 namespace {
 
-constexpr double feetPerPsi = 2.31;
 constexpr int16_t textColumn = 3;
 
 // Writes the prompt on its row and takes a real; false when cancelled.
@@ -39,8 +38,7 @@ int16_t enterWellData(WorkingSet& ws) {
     // The static head against the shut-off head of the curve as entered.
     console::setCursorShape(console::CursorShape::hidden);
     if (well.outletPressure * feetPerPsi + well.standingWaterLevel > ws.pumpCurve.head[0]) {
-        showStatus(ws.colorScheme.messageColor, "Warning! the total dynamic head is exceeded, press a key...");
-        waitForKey();
+        showStatusAndWait(ws.colorScheme.messageColor, "Warning! the total dynamic head is exceeded, press a key...");
     }
     return 0;
 }

@@ -11,8 +11,6 @@ namespace meridun {
 
 namespace {
 
-constexpr int16_t fewestPoints = 4;
-
 // The next value's token, or the reason there is none.
 CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize], int& valuesRead) {
     switch (files::readToken(stream, token, sizeof token)) {
@@ -31,7 +29,7 @@ CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     if (status == CaseReadStatus::endedEarly) return CaseReadStatus::noToken;
     if (status != CaseReadStatus::read) return status;
     const int16_t count = textToInteger(token);
-    if (count < fewestPoints || count > maxCurvePoints) return CaseReadStatus::badPointCount;
+    if (count < fewestCurvePoints || count > maxCurvePoints) return CaseReadStatus::badPointCount;
 
     PumpCurve& curve = record.pumpCurve;
     curve.pointCount = count;
@@ -55,10 +53,6 @@ CaseReadStatus readValues(std::FILE* stream, CaseRecord& record) {
     if (curve.curveStages < 1) return CaseReadStatus::stagesBelowOne;
     if (!(curve.curveRpm > 0.0) || !std::isfinite(curve.curveRpm)) return CaseReadStatus::rpmNotUsable;
     return CaseReadStatus::read;
-}
-
-int pointsHeld(const PumpCurve& curve) {
-    return curve.pointCount < 0 ? 0 : curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
 }
 
 struct ScaledPoint {
@@ -140,7 +134,7 @@ void takeCase(WorkingSet& ws, const CaseRecord& record) {
 std::string formatCase(const WorkingSet& ws) {
     std::string out;
     files::appendDosFormat(out, "%d\n\r", ws.pumpCurve.pointCount);
-    for (int i = 0; i < pointsHeld(ws.pumpCurve); ++i) {
+    for (int i = 0; i < heldPointCount(ws.pumpCurve); ++i) {
         double head = ws.pumpCurve.head[i];
         double flow = ws.pumpCurve.flow[i];
         const ScaledPoint scaled = scaledPoint(ws, i);

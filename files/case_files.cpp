@@ -17,8 +17,7 @@ namespace meridun {
 namespace {
 
 int16_t report(const WorkingSet& ws, const char* message) {
-    showStatus(ws.colorScheme.messageColor, message);
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.messageColor, message);
     return 1;
 }
 

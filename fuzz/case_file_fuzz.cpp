@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (readBytes(reinterpret_cast<const char*>(data), size, record) != meridun::CaseReadStatus::read) return 0;
 
     const meridun::PumpCurve& curve = record.pumpCurve;
-    check(curve.pointCount >= 4 && curve.pointCount <= meridun::maxCurvePoints);
+    check(curve.pointCount >= meridun::fewestCurvePoints && curve.pointCount <= meridun::maxCurvePoints);
     check(curve.curveStages >= 1);
     check(curve.curveRpm > 0.0 && std::isfinite(curve.curveRpm));
     const meridun::PumpEfficiency& efficiency = record.pumpEfficiency;

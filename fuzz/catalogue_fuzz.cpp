@@ -18,7 +18,7 @@ void check(bool condition) {
 void checkPump(const meridun::CataloguePump& pump) {
     const meridun::PumpCurve& curve = pump.curve;
     check(!pump.name.empty());
-    check(curve.pointCount >= 4 && curve.pointCount <= meridun::maxCurvePoints);
+    check(curve.pointCount >= meridun::fewestCurvePoints && curve.pointCount <= meridun::maxCurvePoints);
     check(curve.curveStages >= 1);
     check(curve.curveRpm > 0.0 && std::isfinite(curve.curveRpm));
     for (int i = 0; i < curve.pointCount; ++i) {

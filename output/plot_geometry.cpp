@@ -69,11 +69,6 @@ void trace(graphics::Canvas& canvas, const WorkingSet& ws, const PlotArea& area,
 
 double ratioOf(double a, double b) { return b != 0.0 ? a / b : std::numeric_limits<double>::quiet_NaN(); }
 
-int enteredPointCount(const PumpCurve& curve) {
-    if (curve.pointCount < 0) return 0;
-    return curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
-}
-
 int truncatePixel(double value) { return toPixel(std::trunc(value)); }
 
 int plotRound(double value) {

@@ -20,10 +20,6 @@ int plotRound(double value);
 // rather than dividing by zero.
 double ratioOf(double a, double b);
 
-// The points that hold data: a count out of range from a damaged case never
-// reaches outside the arrays.
-int enteredPointCount(const PumpCurve& curve);
-
 // The entered curve seen at the current stages and speed.
 // What the figures of the graphs are written in: a factor from each of the
 // program's own units and the labels that name the unit. The default is the

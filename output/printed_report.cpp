@@ -96,10 +96,7 @@ int16_t printResults(const WorkingSet& ws, Spooler spooler) {
     console::presentNow();
     const printer::SpoolResult spooled = spooler(report, length, printTitle(ws));
     if (!spooled.taken) {
-        console::moveCursor(1, statusRow);
-        console::setTextColor(colors.messageColor);
-        console::clearToEndOfLine();
-        console::writeText("Print error, check printer and redo...");
+        showStatusColouredFirst(colors.messageColor, "Print error, check printer and redo...");
         if (spooled.errorText[0] != '\0') {
             // A space, then the reason, short of the last column, where a glyph would scroll the screen.
             const std::size_t room = static_cast<std::size_t>(console::screenColumns - console::cursorColumn() - 1);

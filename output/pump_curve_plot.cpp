@@ -23,8 +23,7 @@ constexpr int pointRadius = 4;
 constexpr int markerRadius = 6;
 
 int16_t reportAndWait(const WorkingSet& ws, const char* message) {
-    showStatus(ws.colorScheme.messageColor, message);
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.messageColor, message);
     return 1;
 }
 
@@ -70,7 +69,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     // moves the curve away from them.
     graphics::setColor(canvas, colors.foreground);
     if (area.flowScaleUsable && area.headScaleUsable) {
-        for (int i = 0; i < enteredPointCount(curve); ++i) {
+        for (int i = 0; i < heldPointCount(curve); ++i) {
             const double x = curve.flow[i] * area.xScale + 0.1 * X;
             const double y = 0.9 * Y - curve.head[i] * area.yScale;
             if (std::isfinite(x) && std::isfinite(y)) {

@@ -10,9 +10,7 @@ namespace meridun {
 ConvertedCurve convertCurve(const WorkingSet& ws) {
     const PumpCurve& curve = ws.pumpCurve;
     ConvertedCurve converted;
-    int16_t count = curve.pointCount;
-    if (count < 0) count = 0;
-    if (count > maxCurvePoints) count = maxCurvePoints;
+    const int16_t count = static_cast<int16_t>(heldPointCount(curve));
     converted.pointCount = count;
     // Until a curve has been entered whole its own stages and speed may be 0
     // (a report printed then): the points are shown as they stand.

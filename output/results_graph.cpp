@@ -105,7 +105,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     const int rightX = truncatePixel(3 * X / 4);
     drawFormatted(canvas, {rightX, truncatePixel(2 * Y / 40)}, "%d PUMP CURVE POINTS", curve.pointCount);
     graphics::setColor(canvas, colors.foreground);
-    const int points = enteredPointCount(curve);
+    const int points = heldPointCount(curve);
     for (int i = 1; i <= points; ++i) {
         drawFormatted(canvas, {rightX, truncatePixel((i + 3) * Y / 40)}, "H%2d = %7.2f, Q%2d = %8.1f", i,
                       curve.head[i - 1] * scales.headScale * units.perFoot, i,

@@ -59,10 +59,7 @@ int16_t showTableOfResults(const WorkingSet& ws) {
     console::writeText("Press any key to return to calculation menu...");
     if (figures.outOfRange) {
         // The warning alone takes the status line.
-        console::moveCursor(1, statusRow);
-        console::setTextColor(colors.messageColor);
-        console::clearToEndOfLine();
-        console::writeText(outOfRangeWarning);
+        showStatusColouredFirst(colors.messageColor, outOfRangeWarning);
     }
     waitForKey();
     return 0;

@@ -59,32 +59,13 @@ constexpr char32_t tableCodePoint(int byte) {
     return highGlyphs[byte - firstHighByte];
 }
 
-constexpr Utf8Glyph encode(char32_t c) {
-    Utf8Glyph g{};
-    if (c < 0x80) {
-        g.bytes[0] = static_cast<char>(c);
-        g.length = 1;
-    } else if (c < 0x800) {
-        g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-        g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        g.length = 2;
-    } else {
-        // Every glyph of the code page lies in the basic plane.
-        g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-        g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        g.length = 3;
-    }
-    return g;
-}
-
 struct GlyphTable {
     Utf8Glyph glyphs[byteCount];
 };
 
 constexpr GlyphTable buildTable() {
     GlyphTable table{};
-    for (int byte = 0; byte < byteCount; ++byte) table.glyphs[byte] = encode(tableCodePoint(byte));
+    for (int byte = 0; byte < byteCount; ++byte) table.glyphs[byte] = utf8::encode(tableCodePoint(byte));
     return table;
 }
 

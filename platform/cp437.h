@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace terminal {
 
-struct Utf8Glyph {
-    char bytes[4];
-    uint8_t length;
-};
+using Utf8Glyph = utf8::Encoded;
 
 // Byte 0 shows as a plain blank, like byte 32; byte 255 is the code page's
 // no-break space, so it is a blank on screen but keeps its own character.

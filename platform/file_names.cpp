@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace files {
 
@@ -14,39 +15,21 @@ constexpr char unshowable = '?';
 // "?" rather than as the glyph of its byte, which types back as that glyph.
 bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
-// Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none.
-int sequenceLength(uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 }  // namespace
 
 std::string nameForScreen(const char* utf8Name) {
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     std::string out;
-    const auto* p = reinterpret_cast<const uint8_t*>(utf8Name);
-    while (*p != 0) {
-        const int length = sequenceLength(*p);
-        char32_t c = length == 1 ? *p : (*p & (0x7F >> length));
-        int taken = 1;
-        bool valid = length > 0;
-        for (; valid && taken < length; ++taken) {
-            if ((p[taken] & 0xC0) != 0x80) valid = false;
-            else c = (c << 6) | (p[taken] & 0x3F);
-        }
-        if (valid && (c < smallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
-        if (!valid) {
+    std::string_view rest(utf8Name);
+    while (!rest.empty()) {
+        const utf8::Decoded d = utf8::decodeFirst(rest);
+        if (d.length == 0) {
             // One bad byte shows as one "?"; resynchronise on the next byte.
             out += unshowable;
-            ++p;
+            rest.remove_prefix(1);
             continue;
         }
-        p += length;
-        const int byte = isControl(c) ? terminal::noByte : terminal::byteForCodePoint(c);
+        rest.remove_prefix(static_cast<std::size_t>(d.length));
+        const int byte = isControl(d.code) ? terminal::noByte : terminal::byteForCodePoint(d.code);
         out += byte == terminal::noByte ? unshowable : static_cast<char>(byte);
     }
     return out;

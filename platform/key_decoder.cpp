@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_replies.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
@@ -315,21 +316,11 @@ void processGround(KeyDecoder& d, uint8_t b, int64_t nowMs) {
         push(d, backspaceCode);
     } else if (b < firstNonAscii) {
         push(d, b);
-    } else if (b >= 0xC2 && b <= 0xDF) {
+    } else if (const int length = utf8::sequenceLength(b); length > 1) {
         d.lastByteMs = nowMs;
         d.state = DecodeState::utf8;
-        d.utf8CodePoint = b & 0x1F;
-        d.utf8Remaining = d.utf8Length = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        d.lastByteMs = nowMs;
-        d.state = DecodeState::utf8;
-        d.utf8CodePoint = b & 0x0F;
-        d.utf8Remaining = d.utf8Length = 2;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        d.lastByteMs = nowMs;
-        d.state = DecodeState::utf8;
-        d.utf8CodePoint = b & 0x07;
-        d.utf8Remaining = d.utf8Length = 3;
+        d.utf8CodePoint = utf8::leadBits(b, length);
+        d.utf8Remaining = d.utf8Length = length - 1;
     }
     // Any other byte cannot start a UTF-8 character and is dropped.
 }
@@ -490,7 +481,7 @@ void processStringEscape(KeyDecoder& d, uint8_t b, int64_t nowMs) {
 }
 
 void processUtf8(KeyDecoder& d, uint8_t b, int64_t nowMs) {
-    if (b < 0x80 || b > 0xBF) {
+    if (!utf8::isContinuation(b)) {
         d.state = DecodeState::ground;
         processGround(d, b, nowMs);
         return;
@@ -498,8 +489,7 @@ void processUtf8(KeyDecoder& d, uint8_t b, int64_t nowMs) {
     d.utf8CodePoint = (d.utf8CodePoint << 6) | (b & 0x3F);
     if (--d.utf8Remaining > 0) return;
     d.state = DecodeState::ground;
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (d.utf8CodePoint < smallest[d.utf8Length]) return;  // overlong form
+    if (!utf8::isCharacter(d.utf8CodePoint, d.utf8Length + 1)) return;
     int byte = byteForCodePoint(d.utf8CodePoint);
     if (byte != noByte) push(d, byte);
 }

@@ -6,13 +6,14 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/monotonic_clock.h"
 
 extern char** environ;
 
@@ -24,18 +25,10 @@ constexpr char spoolCommand[] = "lp";
 constexpr char titleOption[] = "-t";
 // How often the wait looks whether lp has ended while it neither reads nor writes.
 constexpr int pollStepMs = 20;
-constexpr int msPerSecond = 1000;
-constexpr long nsPerMs = 1000000;
 
 SignalWatch signalWatch;
 // lp's process group while it runs, for a signal that ends the program.
 volatile sig_atomic_t runningGroup = -1;
-
-int64_t nowMs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * msPerSecond + now.tv_nsec / nsPerMs;
-}
 
 void setError(SpoolResult& result, const char* format, const char* detail) {
     std::snprintf(result.errorText, sizeof result.errorText, format, detail);
@@ -155,7 +148,7 @@ void readErrors(int& fd, ErrorLine& line) {
 void superviseSpooler(pid_t pid, const char* bytes, std::size_t count, int64_t deadlineMs, Pipe& input,
                       Pipe& errors, Spooling& spooling) {
     while (!spooling.exited) {
-        const int64_t leftMs = deadlineMs - nowMs();
+        const int64_t leftMs = deadlineMs - monotonic::nowMs();
         if (leftMs <= 0) return;
         // Closing the write end is lp's end of input.
         if (input.write >= 0 && spooling.written == count) closeFd(input.write);
@@ -235,7 +228,7 @@ SpoolResult sendToSpoolerWithin(const char* bytes, std::size_t count, const char
     ::fcntl(errors.read, F_SETFL, ::fcntl(errors.read, F_GETFL) | O_NONBLOCK);
 
     Spooling spooling;
-    superviseSpooler(pid, bytes, count, nowMs() + timeoutMs, input, errors, spooling);
+    superviseSpooler(pid, bytes, count, monotonic::nowMs() + timeoutMs, input, errors, spooling);
     if (!spooling.exited) {
         // The whole group: a command lp started must not outlive it.
         stopSpoolerNow();

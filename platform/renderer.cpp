@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/cp437.h"
+#include "platform/decimal.h"
 #include "platform/framebuffer.h"
 #include "platform/key_decoder.h"
 
@@ -80,14 +81,8 @@ int digitCount(int value) {
 }
 
 void putNumber(Output& out, int value) {
-    char digits[12];
-    int count = 0;
-    unsigned magnitude = value < 0 ? 0u : static_cast<unsigned>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) put(out, &digits[--count], 1);
+    char digits[longestDecimal];
+    put(out, digits, static_cast<std::size_t>(writeDecimal(digits, value)));
 }
 
 // A short control string built before it is known whether it is sent.
@@ -105,15 +100,7 @@ struct Bytes {
         if (number != 1) addNumber(number);
         add(final);
     }
-    void addNumber(int value) {
-        char digits[12];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (count > 0) add(digits[--count]);
-    }
+    void addNumber(int value) { length += writeDecimal(data + length, value); }
 };
 
 // CSI n C and its kin: the count left out where it is 1.

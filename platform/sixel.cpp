@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/decimal.h"
 #include "platform/renderer.h"
 
 namespace graphics {
@@ -36,15 +37,7 @@ struct Writer {
         std::memcpy(at, text, length);
         at += length;
     }
-    void number(int value) {
-        char digits[12];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (count > 0) *at++ = digits[--count];
-    }
+    void number(int value) { at += terminal::writeDecimal(at, value); }
     void run(char sixel, int length) {
         if (length >= shortestRepeat) {
             put('!');

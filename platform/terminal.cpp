@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/kitty.h"
+#include "platform/monotonic_clock.h"
 #include "platform/picture_geometry.h"
 #include "platform/renderer.h"
 #include "platform/sixel.h"
@@ -54,8 +54,6 @@ constexpr int keptHeapBytes = 6 * 1024 * 1024;
 constexpr std::size_t readChunkBytes = 128;  // at most two codes a byte: fits the decoder
 constexpr int writeRetryMs = 100;
 constexpr int waitForever = -1;
-constexpr int msPerSecond = 1000;
-constexpr long nsPerMs = 1000000;
 
 struct TerminalState {
     bool opened = false;
@@ -246,12 +244,6 @@ void readSize() {
     }
 }
 
-int64_t nowMs() {
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * msPerSecond + now.tv_nsec / nsPerMs;
-}
-
 [[noreturn]] void endBySignal(int signalNumber) {
     close();
     endWithDefault(signalNumber);
@@ -322,12 +314,12 @@ void closeWakePipe() {
 // Waits up to limitMs (waitForever: no limit) for input or a signal, and
 // feeds what came to the decoder; a pending sequence shortens the wait.
 void waitForInput(int limitMs) {
-    int64_t now = nowMs();
+    int64_t now = monotonic::nowMs();
     int timeoutMs = msUntilTimeout(state.decoder, now);
     if (timeoutMs == noTimeout || (limitMs != waitForever && limitMs < timeoutMs)) timeoutMs = limitMs;
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {state.wakeRead, POLLIN, 0}};
     int ready = ::poll(watched, state.wakeRead >= 0 ? 2 : 1, timeoutMs);
-    now = nowMs();
+    now = monotonic::nowMs();
     if (ready < 0 && errno != EINTR) endBySignal(SIGHUP);
     if (ready > 0 && watched[0].revents != 0) {
         uint8_t bytes[readChunkBytes];
@@ -343,7 +335,7 @@ void waitForInput(int limitMs) {
 
 // From here on the decoder takes the probe's replies for answers.
 void noteProbeSent() {
-    state.probeSentMs = nowMs();
+    state.probeSentMs = monotonic::nowMs();
     expectReplies(state.decoder, state.renderer.probe);
 }
 
@@ -444,8 +436,8 @@ void awaitReplies() {
         if (probing) noteProbeSent();
     }
     if (state.decoder.traits.deviceAttributes || state.replyWaitOver) return;
-    const int64_t deadline = nowMs() + replyWaitMs;
-    for (int64_t now = nowMs(); now < deadline && !state.decoder.traits.deviceAttributes; now = nowMs()) {
+    const int64_t deadline = monotonic::nowMs() + replyWaitMs;
+    for (int64_t now = monotonic::nowMs(); now < deadline && !state.decoder.traits.deviceAttributes; now = monotonic::nowMs()) {
         waitForInput(static_cast<int>(deadline - now));
     }
     if (!state.decoder.traits.deviceAttributes) state.replyWaitOver = true;

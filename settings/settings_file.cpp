@@ -73,8 +73,7 @@ std::string settingsFileBytes(const WorkingSet& ws) {
 int16_t saveSettings(WorkingSet& ws) {
     const std::string bytes = settingsFileBytes(ws);
     if (files::replaceFile(settingsFileName, bytes.data(), bytes.size())) return 0;
-    showStatus(ws.colorScheme.messageColor, "Error, cannot write to file...");
-    waitForKey();
+    showStatusAndWait(ws.colorScheme.messageColor, "Error, cannot write to file...");
     return 1;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace meridun {
 
 namespace {
@@ -28,31 +30,10 @@ void appendControl(std::string& out, unsigned char byte) {
 // a printable character, or 0: overlong forms, surrogates, code points past
 // U+10FFFF and the C1 controls all count as no character.
 std::size_t printableSequence(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    constexpr uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    if (code <= 0x9F) return 0;  // C1 controls: a terminal may act on them
-    return length;
+    const utf8::Decoded d = utf8::decodeFirst(text);
+    // ASCII is judged byte by byte; C1 controls: a terminal may act on them.
+    if (d.length < 2 || d.code <= 0x9F) return 0;
+    return static_cast<std::size_t>(d.length);
 }
 
 }  // namespace

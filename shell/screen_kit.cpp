@@ -149,6 +149,13 @@ void showStatus(int16_t color, const char* text) {
     console::writeBytes(text, std::min<std::size_t>(std::strlen(text), lastEchoColumn));
 }
 
+void showStatusColouredFirst(int16_t color, const char* text) {
+    console::moveCursor(1, statusRow);
+    console::setTextColor(color);
+    console::clearToEndOfLine();
+    console::writeText(text);
+}
+
 int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {
     console::setCursorShape(console::CursorShape::normal);
     // A prompt showing a very wide value (an RPM of 1e60 as "%1.1f") would
@@ -182,6 +189,11 @@ void waitForKey() {
     // Both codes of an extended key: the second would otherwise reach the
     // menu as an item (Down's is the "P" of print).
     if (console::readKey() == console::extendedKeyCode) console::readKey();
+}
+
+void showStatusAndWait(int16_t color, const char* text) {
+    showStatus(color, text);
+    waitForKey();
 }
 
 }  // namespace meridun

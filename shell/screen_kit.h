@@ -30,6 +30,10 @@ void clearArea(int16_t left, int16_t top, int16_t right, int16_t bottom);
 // Writes text at column 1 of the status line, cleared first, in a colour.
 void showStatus(int16_t color, const char* text);
 
+// As showStatus, but the colour is set before the line is cleared, so the
+// blanks after the text take it too.
+void showStatusColouredFirst(int16_t color, const char* text);
+
 // The prompt of a dialogue on the status line: outline colour, the normal
 // cursor, the line cleared and the prompt written at column 1, then readLine.
 // Returns readLine's status; the caller hides the cursor once it has the line.
@@ -52,5 +56,8 @@ void showReply(const WorkingSet& ws, const char* text);
 
 // A wait for any key, the whole of an extended key; the code is of no interest.
 void waitForKey();
+
+// A status that must be read before anything goes on: shown, then any key.
+void showStatusAndWait(int16_t color, const char* text);
 
 }  // namespace meridun

@@ -24,6 +24,16 @@ struct PumpCurve {
     double curveRpm = 0.0;
 };
 
+// A curve is fitted by a cubic, so it needs at least this many points.
+inline constexpr int fewestCurvePoints = 4;
+
+// The points a curve really holds, whatever its count claims: every loop over
+// the points stays inside the arrays.
+inline int heldPointCount(const PumpCurve& curve) {
+    if (curve.pointCount < 0) return 0;
+    return curve.pointCount > maxCurvePoints ? maxCurvePoints : curve.pointCount;
+}
+
 // The pump's efficiency in percent at each entered point, when a case file
 // brought it; pointCount 0 means none. Flows are the curve's own.
 struct PumpEfficiency {
@@ -33,6 +43,10 @@ struct PumpEfficiency {
 
 // An efficiency is a percentage from 0 to 100, both included.
 inline bool efficiencyIsUsable(double percent) { return percent >= 0.0 && percent <= 100.0; }
+
+// A psi of water stands this many feet high: the outlet pressure joins the
+// levels as head.
+inline constexpr double feetPerPsi = 2.31;
 
 struct WellData {
     double specificCapacity = 0.0;    // GPM per foot of drawdown

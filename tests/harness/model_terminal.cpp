@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace harness {
 namespace {
@@ -12,16 +13,8 @@ constexpr int trueColorTag = 1000000000;
 bool blankGlyph(char32_t c) { return c == U' ' || c == 0xA0; }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const utf8::Encoded e = utf8::encode(c);
+    out.append(e.bytes, e.length);
 }
 
 int expectedColour(terminal::ColorMode mode, int color, bool background) {
