@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/printable_name.h"
 #include "charts/chart.h"
 #include "cli/catalogue_input.h"
 #include "cli/selection_chart.h"
@@ -20,6 +19,7 @@
 #include "cli/sizing_options.h"
 #include "platform/files.h"
 #include "settings/settings_file.h"
+#include "shell/printable_name.h"
 
 namespace meridun {
 

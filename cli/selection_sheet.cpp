@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "shell/printable_name.h"
 #include "charts/datasheet.h"
 #include "cli/selection_chart.h"
 #include "files/case_file.h"
+#include "shell/printable_name.h"
 
 namespace meridun {
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/printable_name.h"
+#include "cli/output_fields.h"
 #include "cli/selection_chart.h"
+#include "shell/printable_name.h"
 
 namespace meridun {
 
@@ -72,33 +73,6 @@ std::string tableMotor(const Candidate& c, UnitSystem units) {
 }
 
 std::string dashIfEmpty(const std::string& text) { return text.empty() ? "-" : text; }
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 std::string jsonNumber(const std::string& text) { return text.empty() ? "null" : text; }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/output_fields.h"
 #include "engine/calculate_results.h"
 #include "engine/curve_fit.h"
 #include "engine/operating_point.h"
@@ -202,33 +203,6 @@ std::vector<Field> fieldsOf(const char* path, const WorkingSet& ws, const Result
         {metric ? "kwh_per_m3" : "kwh_per_1000_gal",
          ifComputed(dutyPower, number("%.3f", energyPerVolume(options, energy.kwhPer1000Gallons)))},
     };
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 std::string jsonValue(const Field& field) {

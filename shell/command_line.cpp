@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/output_fields.h"
 #include "cli/select_command.h"
 #include "cli/sizing_options.h"
 #include "cli/sizing_report.h"
@@ -510,16 +511,6 @@ Evaluation evaluate(const char* path, const WorkingSet& settings, const Options&
 }
 
 // ---- Printing the results ----------------------------------------------------
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"") == std::string::npos) return text;
-    std::string quotedText = "\"";
-    for (const char c : text) {
-        if (c == '"') quotedText += '"';
-        quotedText += c;
-    }
-    return quotedText + "\"";
-}
 
 constexpr char csvHeader[] =
     "case,stages,rpm,total_dynamic_head_ft,outlet_pressure_psi,standing_water_level_ft,pumping_water_level_ft,"
