@@ -14,52 +14,17 @@
 #include "output/graph_test_support.h"
 #include "output/results_graph.h"
 #include "shell/command_line.h"
+#include "tests/harness/command_run.h"
 #include "tests/harness/worked_example.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = harness::CommandOutcome;
 
 // Runs a command in a directory of its own, as a script would.
-class SizingCommandTest : public ::testing::Test {
-protected:
-    fs::path dir_;
-    fs::path previous_;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/meridun-sizing-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    static void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-
-    static Outcome run(const std::vector<const char*>& words) {
-        std::vector<char*> argv{const_cast<char*>("meridun")};
-        for (const char* w : words) argv.push_back(const_cast<char*>(w));
-        argv.push_back(nullptr);
-        Outcome outcome;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        outcome.status = meridun::runCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
-        outcome.out = testing::internal::GetCapturedStdout();
-        outcome.err = testing::internal::GetCapturedStderr();
-        return outcome;
-    }
-};
+class SizingCommandTest : public harness::CommandDirectoryTest {};
 
 // The worked example's pump in a well of 20 GPM/ft, 80 ft, 10 psi; with the
 // efficiency block it carries 0, 50, 60 and 40 %.

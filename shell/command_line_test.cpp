@@ -25,52 +25,17 @@
 #include "platform/renderer.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/scripted_keys.h"
+#include "tests/harness/command_run.h"
 #include "tests/harness/worked_example.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = harness::CommandOutcome;
 
 // Runs a command in a directory of its own, as a script would.
-class CommandLineTest : public ::testing::Test {
-protected:
-    fs::path dir_;
-    fs::path previous_;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/meridun-commands-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    static void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-
-    static Outcome run(const std::vector<const char*>& words) {
-        std::vector<char*> argv{const_cast<char*>("meridun")};
-        for (const char* w : words) argv.push_back(const_cast<char*>(w));
-        argv.push_back(nullptr);
-        Outcome outcome;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        outcome.status = meridun::runCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
-        outcome.out = testing::internal::GetCapturedStdout();
-        outcome.err = testing::internal::GetCapturedStderr();
-        return outcome;
-    }
-};
+class CommandLineTest : public harness::CommandDirectoryTest {};
 
 // The worked example's pump with another number of stages, saved as such,
 // in a well of its own.

@@ -1,0 +1,57 @@
+// The command line run as a script runs it: in a directory of its own, its
+// exit status, standard output and standard error taken whole.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace harness {
+
+struct CommandOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CommandDirectoryTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/meridun-commands-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+
+    static CommandOutcome run(const std::vector<const char*>& words) {
+        std::vector<char*> argv{const_cast<char*>("meridun")};
+        for (const char* w : words) argv.push_back(const_cast<char*>(w));
+        argv.push_back(nullptr);
+        CommandOutcome outcome;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        outcome.status = meridun::runCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
+        outcome.out = testing::internal::GetCapturedStdout();
+        outcome.err = testing::internal::GetCapturedStderr();
+        return outcome;
+    }
+};
+
+}  // namespace harness
