@@ -150,15 +150,12 @@ std::string rankingSentence(const std::vector<Candidate>& ranked) {
 
 void printSelectionTable(const std::vector<Candidate>& ranked, const TableUnits& u) {
     const UnitSystem units = u.units;
-    // Names as printed, padded by what a terminal shows of them.
+    // Names as printed, as wide as the widest a terminal shows.
     std::size_t nameWidth = 4;
     for (const Candidate& c : ranked) {
         nameWidth = std::max(nameWidth, static_cast<std::size_t>(printedWidth(printableName(c.pump.name))));
     }
-    const auto padded = [nameWidth](const std::string& text) {
-        const std::size_t shown = static_cast<std::size_t>(printedWidth(text));
-        return shown >= nameWidth ? text : text + std::string(nameWidth - shown, ' ');
-    };
+    const auto padded = [nameWidth](const std::string& text) { return paddedToWidth(text, nameWidth); };
     std::printf("%s\n", rankingSentence(ranked).c_str());
     const std::string flowHead = std::string("flow ") + unitLabel(units, Quantity::flow);
     const std::string headHead = std::string("head ") + unitLabel(units, Quantity::length);

@@ -591,13 +591,6 @@ int runReport(const Options& options) {
     return status;
 }
 
-// The names padded by what a terminal shows, so that a long or non-ASCII
-// name widens the column instead of pushing the figures out of line.
-std::string padded(const std::string& text, std::size_t width) {
-    const std::size_t shown = static_cast<std::size_t>(printedWidth(text));
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
-
 // The column of names as wide as the longest shown.
 std::size_t nameColumnWidth(const std::vector<Evaluation>& rows) {
     std::size_t width = shortestCompareName;
@@ -618,11 +611,11 @@ bool runsCloser(const Evaluation& a, const Evaluation& b) {
 
 void printComparison(const std::vector<Evaluation>& rows) {
     const std::size_t width = nameColumnWidth(rows);
-    std::printf("%s %6s %8s %9s %8s %8s %9s  %s\n", padded("case", width).c_str(), "stages", "RPM", "flow GPM", "TDH ft",
+    std::printf("%s %6s %8s %9s %8s %8s %9s  %s\n", paddedToWidth("case", width).c_str(), "stages", "RPM", "flow GPM", "TDH ft",
                 "bhp", "% of max", "range");
     for (const Evaluation& e : rows) {
         if (!e.failure.empty()) continue;
-        std::printf("%s %6d %8.1f %9.1f %8.2f %8.2f %9.2f  %s\n", padded(printableName(e.path), width).c_str(),
+        std::printf("%s %6d %8.1f %9.1f %8.2f %8.2f %9.2f  %s\n", paddedToWidth(printableName(e.path), width).c_str(),
                     e.ws.stages, e.ws.rpm, e.ws.results.flowRate, e.figures.operatingHeadFeet, e.figures.hydraulicHp,
                     e.figures.percentOfMax, e.figures.outOfRange ? "out of range" : "in range");
     }
@@ -650,7 +643,7 @@ bool printSizedCompare(const Options& options, std::vector<Evaluation>& rows) {
     if (options.csv) {
         printSizedCsvHeader(options.sizing);
     } else if (!options.sizing.json) {
-        printSizedCompareHeader(padded("case", width).c_str(), options.sizing);
+        printSizedCompareHeader(paddedToWidth("case", width).c_str(), options.sizing);
     }
     for (const Evaluation& e : rows) {
         const std::string name = printableName(e.path);
@@ -663,7 +656,7 @@ bool printSizedCompare(const Options& options, std::vector<Evaluation>& rows) {
         } else if (options.csv) {
             printSizedCsvRow(name.c_str(), e.ws, e.figures, e.sizing, options.sizing, e.failure);
         } else if (e.failure.empty()) {
-            printSizedCompareRow(padded(name, width).c_str(), e.ws, e.figures, e.sizing, options.sizing);
+            printSizedCompareRow(paddedToWidth(name, width).c_str(), e.ws, e.figures, e.sizing, options.sizing);
         }
     }
     return true;

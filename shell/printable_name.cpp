@@ -70,4 +70,9 @@ int printedWidth(std::string_view printable) {
     return width;
 }
 
+std::string paddedToWidth(const std::string& printable, std::size_t width) {
+    const std::size_t shown = static_cast<std::size_t>(printedWidth(printable));
+    return shown >= width ? printable : printable + std::string(width - shown, ' ');
+}
+
 }  // namespace meridun

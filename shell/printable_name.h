@@ -2,6 +2,7 @@
 // of it can reach a terminal as part of a control sequence.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,10 @@ std::string printableName(std::string_view name);
 
 // Characters a terminal shows for the printable name, one a code point.
 int printedWidth(std::string_view printable);
+
+// The printable text padded with blanks to width columns as a terminal shows
+// them, so that a long or non-ASCII name widens its column instead of
+// pushing the figures beside it out of line.
+std::string paddedToWidth(const std::string& printable, std::size_t width);
 
 }  // namespace meridun
