@@ -1,7 +1,7 @@
 #include "engine/calculate_results.h"
 
-#include "output/results_graph.h"
-#include "output/table_of_results.h"
+#include "output/graph_screen.h"
+#include "output/table_of_results_screen.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/calculate_results.h"
 #include "engine/what_if_changes.h"
-#include "output/printed_report.h"
+#include "output/print_results_screen.h"
 #include "platform/console.h"
 #include "shell/menu.h"
 

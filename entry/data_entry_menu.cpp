@@ -4,7 +4,7 @@
 #include "entry/pump_curve_entry.h"
 #include "entry/well_data_entry.h"
 #include "files/case_files.h"
-#include "output/pump_curve_plot.h"
+#include "output/graph_screen.h"
 #include "shell/menu.h"
 #include "shell/screen_kit.h"
 

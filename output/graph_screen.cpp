@@ -1,5 +1,9 @@
 #include "output/graph_screen.h"
 
+#include "engine/curve_fit.h"
+#include "engine/hp_scan.h"
+#include "output/pump_curve_plot.h"
+#include "output/results_graph.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 
@@ -9,6 +13,11 @@ namespace {
 
 graphics::Framebuffer draw(const WorkingSet& ws, RenderGraph render, const graphics::PictureFormat& format) {
     return render(ws, format.pixelWidth, format.pixelHeight, format.palette);
+}
+
+int16_t reportAndWait(const WorkingSet& ws, const char* message) {
+    showStatusAndWait(ws.colorScheme.messageColor, message);
+    return 1;
 }
 
 }  // namespace
@@ -33,6 +42,28 @@ void showGraphUntilKey(const WorkingSet& ws, RenderGraph render, graphics::Pictu
     if (code == console::extendedKeyCode) terminal->waitKey();
     terminal->finish();
     setUpTextScreen(ws);
+}
+
+int16_t drawResultsGraph(const WorkingSet& ws) {
+    graphics::PictureFormat format;
+    if (!startGraphics(format)) return 1;
+    showGraphUntilKey(ws, renderResultsGraph, format);
+    return 0;
+}
+
+int16_t drawPumpCurve(WorkingSet& ws) {
+    console::setTextColor(ws.colorScheme.messageColor);
+    if (fitPumpCurve(ws) != fitDone) {
+        return reportAndWait(ws, "Error forming pump curve, press a key to continue...");
+    }
+    graphics::PictureFormat format;
+    if (!startGraphics(format)) {
+        return reportAndWait(ws, "Graphics are not supported, press a key to continue...");
+    }
+    // Only the marker and the efficiency curve use the scan.
+    scanHydraulicHp(ws);
+    showGraphUntilKey(ws, renderPumpCurve, format);
+    return 0;
 }
 
 }  // namespace meridun

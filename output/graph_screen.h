@@ -1,12 +1,23 @@
-// Starting graphics, showing a graph until a key and closing graphics back
-// to the text screen: the same for both graphs.
+// The two graphs on screen: starting graphics, showing a graph until a key
+// and closing graphics back to the text screen.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/framebuffer.h"
 #include "platform/pixel_terminal.h"
 #include "shell/working_set.h"
 
 namespace meridun {
+
+// 0 once the graph was shown and a key pressed; 1 when graphics cannot
+// start, with nothing drawn and no key read. Needs a completed calculation.
+int16_t drawResultsGraph(const WorkingSet& ws);
+
+// Fits the curve, scans it for the best efficiency and plots it; 0 after
+// the plot and a key. A fit that fails or graphics that cannot start are
+// reported on the status line and answered with a key: 1.
+int16_t drawPumpCurve(WorkingSet& ws);
 
 // Draws a graph from the working set for a picture of the given size, in
 // the colours the palette gives the colour numbers.

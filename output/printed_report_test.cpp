@@ -1,4 +1,5 @@
 #include "output/printed_report.h"
+#include "output/print_results_screen.h"
 
 #include <gtest/gtest.h>
 

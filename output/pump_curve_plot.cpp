@@ -3,13 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/curve_fit.h"
-#include "engine/hp_scan.h"
-#include "output/graph_screen.h"
 #include "output/plot_geometry.h"
 #include "platform/canvas.h"
-#include "platform/console.h"
-#include "shell/screen_kit.h"
 
 namespace meridun {
 
@@ -21,15 +16,6 @@ using graphics::VerticalJustify;
 constexpr int traceSteps = 200;
 constexpr int pointRadius = 4;
 constexpr int markerRadius = 6;
-
-int16_t reportAndWait(const WorkingSet& ws, const char* message) {
-    showStatusAndWait(ws.colorScheme.messageColor, message);
-    return 1;
-}
-
-}  // namespace
-
-namespace {
 
 // The picture as on screen, or without the key prompt for a file.
 graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units, int pixelWidth, int pixelHeight,
@@ -106,21 +92,6 @@ graphics::Framebuffer renderPumpCurveForFile(const WorkingSet& ws, int pixelWidt
 graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
                                     int pixelHeight, const graphics::Palette& palette) {
     return drawPicture(ws, units, pixelWidth, pixelHeight, palette, false);
-}
-
-int16_t drawPumpCurve(WorkingSet& ws) {
-    console::setTextColor(ws.colorScheme.messageColor);
-    if (fitPumpCurve(ws) != fitDone) {
-        return reportAndWait(ws, "Error forming pump curve, press a key to continue...");
-    }
-    graphics::PictureFormat format;
-    if (!startGraphics(format)) {
-        return reportAndWait(ws, "Graphics are not supported, press a key to continue...");
-    }
-    // Only the marker and the efficiency curve use the scan.
-    scanHydraulicHp(ws);
-    showGraphUntilKey(ws, renderPumpCurve, format);
-    return 0;
 }
 
 }  // namespace meridun

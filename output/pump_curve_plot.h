@@ -1,18 +1,12 @@
-// The plot of the entered pump curve, from the data entry menu.
+// The plot of the entered pump curve in pixels, shown from the data entry
+// menu and written by the command line.
 #pragma once
-
-#include <cstdint>
 
 #include "output/plot_geometry.h"
 #include "platform/framebuffer.h"
 #include "shell/working_set.h"
 
 namespace meridun {
-
-// Fits the curve, scans it for the best efficiency and plots it; 0 after
-// the plot and a key. A fit that fails or graphics that cannot start are
-// reported on the status line and answered with a key: 1.
-int16_t drawPumpCurve(WorkingSet& ws);
 
 // The plot as a picture of the given size, without a terminal. Needs the
 // curve fitted and scanned for the current stages and speed.

@@ -7,6 +7,7 @@
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "output/graph_test_support.h"
+#include "output/graph_screen.h"
 #include "output/results_graph.h"
 #include "platform/console.h"
 #include "tests/harness/fake_pixel_terminal.h"

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/curve_fit.h"
-#include "output/graph_screen.h"
 #include "output/plot_geometry.h"
 #include "output/result_figures.h"
 #include "platform/canvas.h"
@@ -170,13 +169,6 @@ graphics::Framebuffer renderResultsGraphForFile(const WorkingSet& ws, int pixelW
 graphics::Framebuffer renderResultsGraphIn(const WorkingSet& ws, const GraphUnits& units, int pixelWidth,
                                     int pixelHeight, const graphics::Palette& palette) {
     return drawPicture(ws, units, pixelWidth, pixelHeight, palette, false);
-}
-
-int16_t drawResultsGraph(const WorkingSet& ws) {
-    graphics::PictureFormat format;
-    if (!startGraphics(format)) return 1;
-    showGraphUntilKey(ws, renderResultsGraph, format);
-    return 0;
 }
 
 }  // namespace meridun

@@ -2,17 +2,11 @@
 // point, the table of results and the converted curve points, in pixels.
 #pragma once
 
-#include <cstdint>
-
 #include "output/plot_geometry.h"
 #include "platform/framebuffer.h"
 #include "shell/working_set.h"
 
 namespace meridun {
-
-// 0 once the graph was shown and a key pressed; 1 when graphics cannot
-// start, with nothing drawn and no key read. Needs a completed calculation.
-int16_t drawResultsGraph(const WorkingSet& ws);
 
 // The graph as a picture of the given size, without a terminal.
 graphics::Framebuffer renderResultsGraph(const WorkingSet& ws, int pixelWidth, int pixelHeight,

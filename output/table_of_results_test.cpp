@@ -1,4 +1,4 @@
-#include "output/table_of_results.h"
+#include "output/table_of_results_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "output/table_of_results.h"
+#include "output/table_of_results_screen.h"
 
 #include "output/result_figures.h"
 #include "platform/console.h"
