@@ -4,7 +4,7 @@
 // terminal back end would send for it.
 #include <benchmark/benchmark.h>
 
-#include "engine/calculate_results.h"
+#include "engine/calculate_results_screen.h"
 #include "engine/sample_curves.h"
 #include "engine/worked_example.h"
 #include "platform/console.h"

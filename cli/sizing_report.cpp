@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/output_fields.h"
-#include "engine/calculate_results.h"
+#include "engine/calc_messages.h"
 #include "engine/curve_fit.h"
 #include "engine/operating_point.h"
 #include "output/pump_curve_plot.h"

@@ -1,7 +1,7 @@
 #include "engine/calculation_menu.h"
 
-#include "engine/calculate_results.h"
-#include "engine/what_if_changes.h"
+#include "engine/calculate_results_screen.h"
+#include "engine/what_if_dialogues.h"
 #include "output/print_results_screen.h"
 #include "platform/console.h"
 #include "shell/menu.h"

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/calculate_results.h"
+#include "engine/calculate_results_screen.h"
 #include "engine/curve_fit.h"
 #include "engine/engine_test_support.h"
 #include "engine/worked_example.h"
-#include "engine/what_if_changes.h"
+#include "engine/what_if_dialogues.h"
 #include "engine/what_if_rules.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/calculate_results.h"
+#include "engine/calc_messages.h"
 #include "entry/current_data_view.h"
 #include "files/case_file.h"
 #include "files/directory_listing.h"

@@ -134,4 +134,10 @@ int16_t setScanDivisions(WorkingSet& ws) {
     return 0;
 }
 
+int16_t saveSettings(WorkingSet& ws) {
+    if (writeSettings(ws)) return 0;
+    showStatusAndWait(ws.colorScheme.messageColor, "Error, cannot write to file...");
+    return 1;
+}
+
 }  // namespace meridun

@@ -17,4 +17,8 @@ int16_t setAccuracy(WorkingSet& ws);
 int16_t setIterationLimit(WorkingSet& ws);
 int16_t setScanDivisions(WorkingSet& ws);
 
+// Item 6: writes "pump.ini" whole or not at all. 0 when it was written; 1
+// when it could not be, after "Error, cannot write to file..." and a key.
+int16_t saveSettings(WorkingSet& ws);
+
 }  // namespace meridun

@@ -4,7 +4,6 @@
 
 #include "platform/files.h"
 #include "platform/format.h"
-#include "shell/screen_kit.h"
 #include "shell/text_convert.h"
 
 namespace meridun {
@@ -70,11 +69,9 @@ std::string settingsFileBytes(const WorkingSet& ws) {
     return bytes;
 }
 
-int16_t saveSettings(WorkingSet& ws) {
+bool writeSettings(const WorkingSet& ws) {
     const std::string bytes = settingsFileBytes(ws);
-    if (files::replaceFile(settingsFileName, bytes.data(), bytes.size())) return 0;
-    showStatusAndWait(ws.colorScheme.messageColor, "Error, cannot write to file...");
-    return 1;
+    return files::replaceFile(settingsFileName, bytes.data(), bytes.size());
 }
 
 }  // namespace meridun

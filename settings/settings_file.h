@@ -2,7 +2,6 @@
 // calculation settings, kept from one run to the next.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -25,8 +24,7 @@ void loadSettings(WorkingSet& ws);
 // The bytes of the settings file for the values now held.
 std::string settingsFileBytes(const WorkingSet& ws);
 
-// Writes "pump.ini" whole or not at all. 0 when it was written; 1 when it
-// could not be, after "Error, cannot write to file..." and a key.
-int16_t saveSettings(WorkingSet& ws);
+// Writes "pump.ini" whole or not at all; false when it could not be written.
+bool writeSettings(const WorkingSet& ws);
 
 }  // namespace meridun

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "settings/parameters_menu.h"
 #include "settings/settings_test_support.h"
 #include "shell/main_menu.h"
 #include "tests/harness/scripted_keys.h"

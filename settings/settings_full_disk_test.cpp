@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "settings/parameters_menu.h"
 #include "settings/settings_file.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculate_results.h"
+#include "engine/calculate_results_screen.h"
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "engine/operating_point.h"

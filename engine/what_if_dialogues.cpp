@@ -1,6 +1,7 @@
-#include "engine/what_if_changes.h"
+#include "engine/what_if_dialogues.h"
 
-#include "engine/calculate_results.h"
+#include "engine/calc_messages.h"
+#include "engine/calculate_results_screen.h"
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "platform/console.h"
