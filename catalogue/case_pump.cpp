@@ -1,6 +1,6 @@
 #include "catalogue/pump_catalogue.h"
 
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 
 namespace meridun {
 

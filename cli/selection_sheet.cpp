@@ -6,7 +6,7 @@
 
 #include "charts/datasheet.h"
 #include "cli/selection_chart.h"
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 #include "shell/printable_name.h"
 
 namespace meridun {

@@ -10,7 +10,7 @@
 
 #include "cli/sizing_report.h"
 #include "engine/operating_point.h"
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 #include "output/graph_test_support.h"
 #include "output/results_graph.h"
 #include "shell/command_line.h"

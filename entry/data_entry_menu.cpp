@@ -1,9 +1,9 @@
 #include "entry/data_entry_menu.h"
 
 #include "entry/current_data_view.h"
-#include "entry/pump_curve_entry.h"
-#include "entry/well_data_entry.h"
-#include "files/case_files.h"
+#include "entry/pump_curve_dialogue.h"
+#include "entry/well_data_dialogue.h"
+#include "files/case_file_dialogues.h"
 #include "output/graph_screen.h"
 #include "shell/menu.h"
 #include "shell/screen_kit.h"

@@ -1,4 +1,4 @@
-#include "entry/pump_curve_entry.h"
+#include "entry/pump_curve_dialogue.h"
 
 #include <gtest/gtest.h>
 

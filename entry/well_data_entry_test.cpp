@@ -1,4 +1,4 @@
-#include "entry/well_data_entry.h"
+#include "entry/well_data_dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/directory_listing.h"
+#include "files/directory_listing_screen.h"
 
 #include <gtest/gtest.h>
 

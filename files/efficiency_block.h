@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 #include "shell/working_set.h"
 
 namespace meridun {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 #include "fuzz/support/fuzz_entry.h"
 #include "platform/files.h"
 

@@ -20,7 +20,7 @@
 #include "engine/hp_scan.h"
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 #include "output/pump_curve_plot.h"
 #include "output/result_figures.h"
 #include "output/results_graph.h"

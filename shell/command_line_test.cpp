@@ -19,7 +19,7 @@
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "output/pump_curve_plot.h"
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 #include "output/results_graph.h"
 #include "platform/console.h"
 #include "platform/renderer.h"

@@ -1,4 +1,4 @@
-#include "entry/pump_curve_entry.h"
+#include "entry/pump_curve_dialogue.h"
 
 #include "platform/console.h"
 #include "shell/screen_kit.h"

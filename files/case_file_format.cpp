@@ -1,4 +1,4 @@
-#include "files/case_file.h"
+#include "files/case_file_format.h"
 
 #include <cmath>
 

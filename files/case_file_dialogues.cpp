@@ -1,12 +1,12 @@
-#include "files/case_files.h"
+#include "files/case_file_dialogues.h"
 
 #include <cstdio>
 #include <string>
 
 #include "engine/calc_messages.h"
 #include "entry/current_data_view.h"
-#include "files/case_file.h"
-#include "files/directory_listing.h"
+#include "files/case_file_format.h"
+#include "files/directory_listing_screen.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"

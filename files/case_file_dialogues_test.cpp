@@ -1,4 +1,4 @@
-#include "files/case_files.h"
+#include "files/case_file_dialogues.h"
 
 #include <gtest/gtest.h>
 
