@@ -12,68 +12,54 @@ namespace meridun {
 
 namespace {
 
-void hideCursor() { console::setCursorShape(console::CursorShape::hidden); }
+ValueAnswer takeStages(WorkingSet& ws, const char* typed) {
+    ws.stages = usableStages(textToInteger(typed));
+    return {.reply = formatStatus("%d stages are now present...", ws.stages)};
+}
 
-void confirm(WorkingSet& ws, const StatusText& confirmation) { showReply(ws, confirmation.text); }
+ValueAnswer takeRpm(WorkingSet& ws, const char* typed) {
+    const double rpm = textToReal(typed);
+    // Refused as the curve entry refuses it: a speed of 0 or below would be
+    // calculated, printed and saved as a pump that runs backwards.
+    if (!(rpm >= lowestRpm)) return {.refusal = rpmBelowLowestMessage, .refusalWaits = true};
+    ws.rpm = rpm;
+    return {.reply = formatStatus("New motor speed is %1.1f RPM...", ws.rpm)};
+}
+
+ValueAnswer takeOutletPressure(WorkingSet& ws, const char* typed) {
+    ws.wellData.outletPressure = textToReal(typed);
+    return {.reply = formatStatus("New outlet pressure = %1.1f psi...", ws.wellData.outletPressure)};
+}
+
+ValueAnswer takeFlowRate(WorkingSet& ws, const char* typed) {
+    switch (setFlowRate(ws, textToReal(typed))) {
+    case FlowChange::accepted: break;
+    case FlowChange::outOfRange: return {.refusal = flowOutOfRangeMessage};
+    case FlowChange::badData: return {.refusal = calcOutcomeMessage(CalcOutcome::badData)};
+    }
+    return {.reply = formatStatus("New flow rate is %1.1f GPM...", ws.results.flowRate)};
+}
 
 }  // namespace
 
 int16_t changeStages(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new number of stages (%d)> ", ws.stages).text,
-                     "Number of stages has not been changed...")) {
-        return 0;
-    }
-    ws.stages = usableStages(textToInteger(ws.inputBuffer));
-    confirm(ws, formatStatus("%d stages are now present...", ws.stages));
-    return 0;
+    return askValueAndAnswer(ws, formatStatus("Enter the new number of stages (%d)> ", ws.stages),
+                             "Number of stages has not been changed...", takeStages);
 }
 
 int16_t changeRpm(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new motor RPM (%1.1f)> ", ws.rpm).text,
-                     "Motor speed has not been changed...")) {
-        return 0;
-    }
-    const double rpm = textToReal(ws.inputBuffer);
-    // Refused as the curve entry refuses it: a speed of 0 or below would be
-    // calculated, printed and saved as a pump that runs backwards.
-    if (!(rpm >= lowestRpm)) {
-        hideCursor();
-        showStatusAndWait(ws.colorScheme.messageColor, rpmBelowLowestMessage);
-        return 1;
-    }
-    ws.rpm = rpm;
-    confirm(ws, formatStatus("New motor speed is %1.1f RPM...", ws.rpm));
-    return 0;
+    return askValueAndAnswer(ws, formatStatus("Enter the new motor RPM (%1.1f)> ", ws.rpm),
+                             "Motor speed has not been changed...", takeRpm);
 }
 
 int16_t changeOutletPressure(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new outlet pressure in psi (%1.1f)> ", ws.wellData.outletPressure).text,
-                     "Pressure has not been changed...")) {
-        return 0;
-    }
-    ws.wellData.outletPressure = textToReal(ws.inputBuffer);
-    confirm(ws, formatStatus("New outlet pressure = %1.1f psi...", ws.wellData.outletPressure));
-    return 0;
+    return askValueAndAnswer(ws, formatStatus("Enter the new outlet pressure in psi (%1.1f)> ", ws.wellData.outletPressure),
+                             "Pressure has not been changed...", takeOutletPressure);
 }
 
 int16_t changeFlowRate(WorkingSet& ws) {
-    if (!askForValue(ws, formatStatus("Enter the new flow rate in GPM (%1.1f)> ", ws.results.flowRate).text,
-                     "Flow rate has not been changed...")) {
-        return 0;
-    }
-    switch (setFlowRate(ws, textToReal(ws.inputBuffer))) {
-    case FlowChange::accepted: break;
-    case FlowChange::outOfRange:
-        showStatus(ws.colorScheme.messageColor, flowOutOfRangeMessage);
-        hideCursor();
-        return 1;
-    case FlowChange::badData:
-        showStatus(ws.colorScheme.messageColor, calcOutcomeMessage(CalcOutcome::badData));
-        hideCursor();
-        return 1;
-    }
-    confirm(ws, formatStatus("New flow rate is %1.1f GPM...", ws.results.flowRate));
-    return 0;
+    return askValueAndAnswer(ws, formatStatus("Enter the new flow rate in GPM (%1.1f)> ", ws.results.flowRate),
+                             "Flow rate has not been changed...", takeFlowRate);
 }
 
 void optimizeEfficiency(WorkingSet& ws) {

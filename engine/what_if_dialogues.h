@@ -8,12 +8,12 @@
 
 namespace meridun {
 
-// Each returns 0; the value is left as it was after an empty line.
+// Each leaves the value as it was after an empty line and returns 0, or 1
+// where the value typed was refused: a speed below 1 RPM, a flow out of the
+// pump's range or one that gives no usable pressure.
 int16_t changeStages(WorkingSet& ws);
 int16_t changeRpm(WorkingSet& ws);
 int16_t changeOutletPressure(WorkingSet& ws);
-
-// 0 when the flow was accepted or the dialogue cancelled, 1 when it was refused.
 int16_t changeFlowRate(WorkingSet& ws);
 
 // Sets the outlet pressure for the best hydraulic output; the message on the

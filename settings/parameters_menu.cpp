@@ -62,6 +62,27 @@ int16_t scanDivisionsShown(const WorkingSet& ws) {
     return textToInteger(text);
 }
 
+ValueAnswer takeAccuracy(WorkingSet& ws, const char* typed) {
+    CalcSettings& calc = ws.calcSettings;
+    calc.accuracy = accuracyInRange(typedAccuracy(typed));
+    return {.reply = formatStatus("New accuracy is = %1.2e...", calc.accuracy)};
+}
+
+ValueAnswer takeIterationLimit(WorkingSet& ws, const char* typed) {
+    CalcSettings& calc = ws.calcSettings;
+    calc.iterationLimit = iterationLimitInRange(textToInteger(typed));
+    return {.reply = formatStatus("%d iterations are now allowable...", calc.iterationLimit)};
+}
+
+ValueAnswer takeScanDivisions(WorkingSet& ws, const char* typed) {
+    CalcSettings& calc = ws.calcSettings;
+    // Stored as the plain decimal text of the count in force.
+    const StatusText divisions = formatStatus("%d", scanDivisionsInRange(textToInteger(typed)));
+    std::memset(calc.scanDivisions, 0, sizeof calc.scanDivisions);
+    std::memcpy(calc.scanDivisions, divisions.text, std::strlen(divisions.text));
+    return {.reply = formatStatus("There are now %d scan divisions...", scanDivisionsShown(ws))};
+}
+
 void resetToDefaults(WorkingSet& ws) {
     // The start-up values; the colours are not touched.
     WorkingSet startUp;
@@ -99,39 +120,19 @@ AfterItem parametersAction(WorkingSet& ws, int16_t item) {
 int16_t parametersMenu(WorkingSet& ws) { return runMenu(ws, parametersLayout, parametersAction); }
 
 int16_t setAccuracy(WorkingSet& ws) {
-    CalcSettings& calc = ws.calcSettings;
-    if (!askForValue(ws, formatStatus("Enter the new accuracy (%1.2e)> ", calc.accuracy).text,
-                     "Accuracy has not been changed...")) {
-        return 0;
-    }
-    calc.accuracy = accuracyInRange(typedAccuracy(ws.inputBuffer));
-    showReply(ws, formatStatus("New accuracy is = %1.2e...", calc.accuracy).text);
-    return 0;
+    return askValueAndAnswer(ws, formatStatus("Enter the new accuracy (%1.2e)> ", ws.calcSettings.accuracy),
+                             "Accuracy has not been changed...", takeAccuracy);
 }
 
 int16_t setIterationLimit(WorkingSet& ws) {
-    CalcSettings& calc = ws.calcSettings;
-    if (!askForValue(ws, formatStatus("Enter the new number of iterations (%d)> ", calc.iterationLimit).text,
-                     "Number of iterations has not been changed...")) {
-        return 0;
-    }
-    calc.iterationLimit = iterationLimitInRange(textToInteger(ws.inputBuffer));
-    showReply(ws, formatStatus("%d iterations are now allowable...", calc.iterationLimit).text);
-    return 0;
+    return askValueAndAnswer(ws,
+                             formatStatus("Enter the new number of iterations (%d)> ", ws.calcSettings.iterationLimit),
+                             "Number of iterations has not been changed...", takeIterationLimit);
 }
 
 int16_t setScanDivisions(WorkingSet& ws) {
-    CalcSettings& calc = ws.calcSettings;
-    if (!askForValue(ws, formatStatus("Enter the new number of scan divisions (%d)> ", scanDivisionsShown(ws)).text,
-                     "Number of scan divisions has not been changed...")) {
-        return 0;
-    }
-    // Stored as the plain decimal text of the count in force.
-    const StatusText divisions = formatStatus("%d", scanDivisionsInRange(textToInteger(ws.inputBuffer)));
-    std::memset(calc.scanDivisions, 0, sizeof calc.scanDivisions);
-    std::memcpy(calc.scanDivisions, divisions.text, std::strlen(divisions.text));
-    showReply(ws, formatStatus("There are now %d scan divisions...", scanDivisionsShown(ws)).text);
-    return 0;
+    return askValueAndAnswer(ws, formatStatus("Enter the new number of scan divisions (%d)> ", scanDivisionsShown(ws)),
+                             "Number of scan divisions has not been changed...", takeScanDivisions);
 }
 
 int16_t saveSettings(WorkingSet& ws) {

@@ -174,15 +174,20 @@ int16_t askOnStatusLine(WorkingSet& ws, const char* prompt) {
     return readLine(ws);
 }
 
-bool askForValue(WorkingSet& ws, const char* prompt, const char* notChanged) {
-    if (askOnStatusLine(ws, prompt) == 0) return true;
-    showStatus(ws.colorScheme.outline, notChanged);
-    return false;
-}
-
-void showReply(const WorkingSet& ws, const char* text) {
-    showStatus(ws.colorScheme.outline, text);
+int16_t askValueAndAnswer(WorkingSet& ws, const StatusText& prompt, const char* notChanged, TakeValue take) {
+    if (askOnStatusLine(ws, prompt.text) != 0) {
+        showStatus(ws.colorScheme.outline, notChanged);
+        return 0;
+    }
+    const ValueAnswer answer = take(ws, ws.inputBuffer);
     console::setCursorShape(console::CursorShape::hidden);
+    if (answer.refusal == nullptr) {
+        showStatus(ws.colorScheme.outline, answer.reply.text);
+        return 0;
+    }
+    showStatus(ws.colorScheme.messageColor, answer.refusal);
+    if (answer.refusalWaits) waitForKey();
+    return 1;
 }
 
 void waitForKey() {

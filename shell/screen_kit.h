@@ -46,13 +46,23 @@ struct StatusText {
 
 [[gnu::format(printf, 1, 2)]] StatusText formatStatus(const char* format, ...);
 
-// A what-if or settings prompt: true when a line was typed; false after an
-// empty line, with the dialogue's not-changed message left on the status line.
-bool askForValue(WorkingSet& ws, const char* prompt, const char* notChanged);
+// What a value dialogue made of the line typed: the value stored and the
+// reply, or the reason it was refused.
+struct ValueAnswer {
+    StatusText reply = {};
+    const char* refusal = nullptr;
+    bool refusalWaits = false;  // a refusal that must be read before anything goes on
+};
 
-// A dialogue's reply to the line it took, in outline; the cursor goes, since
-// the line has been typed.
-void showReply(const WorkingSet& ws, const char* text);
+// Stores the value the typed line holds and says so, or refuses it.
+using TakeValue = ValueAnswer (*)(WorkingSet& ws, const char* typed);
+
+// The what-if and settings dialogue: the prompt on the status line, then
+// take's reply in outline, or its refusal in the message colour (answered
+// with a key where it must be read); the cursor goes once the line is typed.
+// An empty line leaves the value and notChanged on the status line. 1 after
+// a refusal, else 0.
+int16_t askValueAndAnswer(WorkingSet& ws, const StatusText& prompt, const char* notChanged, TakeValue take);
 
 // A wait for any key, the whole of an extended key; the code is of no interest.
 void waitForKey();

@@ -173,6 +173,50 @@ TEST_F(ScreenKitTest, StatusLinePromptCancelledHidesTheCursor) {
     EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
 }
 
+// Takes a number of stages; refuses "no", and "wait" with a refusal that
+// must be read.
+meridun::ValueAnswer takeStages(meridun::WorkingSet& ws, const char* typed) {
+    if (std::strcmp(typed, "no") == 0) return {.refusal = "Refused..."};
+    if (std::strcmp(typed, "wait") == 0) return {.refusal = "Refused, read it...", .refusalWaits = true};
+    ws.stages = meridun::textToInteger(typed);
+    return {.reply = meridun::formatStatus("%d taken...", ws.stages)};
+}
+
+// The value dialogue answers on the status line and waits for a key only
+// where its refusal must be read: "k" is the key after the line, "z" the next.
+TEST_F(ScreenKitTest, AValueDialogueAnswersRefusesOrLeavesTheValue) {
+    struct Case {
+        const char* typed;
+        int16_t status;
+        const char* statusLine;
+        int color;
+        int16_t stages;
+        int nextKey;
+    };
+    const Case cases[] = {
+        {"7", 0, "7 taken...", 14, 7, 'k'},
+        {"", 0, "Not changed...", 14, 2, 'k'},
+        {"no", 1, "Refused...", 15, 2, 'k'},
+        {"wait", 1, "Refused, read it...", 15, 2, 'z'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ws_.stages = 2;
+        console_.keys.type(c.typed).code(enter).type("kz");
+        const int16_t status =
+            meridun::askValueAndAnswer(ws_, meridun::formatStatus("Stages (%d)> ", ws_.stages), "Not changed...", takeStages);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(statusText(), c.statusLine + std::string(80 - std::strlen(c.statusLine), ' '));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(c.color, 0));
+        EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
+        EXPECT_EQ(ws_.stages, c.stages);
+        EXPECT_EQ(console::readKey(), c.nextKey);
+        if (c.nextKey == 'k') {
+            EXPECT_EQ(console::readKey(), 'z');
+        }
+    }
+}
+
 // Forty characters are kept whatever the prompt; past the field the text
 // scrolls within the row, its end in view, and never reaches column 80.
 TEST_F(ScreenKitTest, ALongLineScrollsWithinItsRowAndKeepsFortyCharacters) {
