@@ -53,7 +53,8 @@ int16_t changeRpm(WorkingSet& ws) {
 }
 
 int16_t changeOutletPressure(WorkingSet& ws) {
-    return askValueAndAnswer(ws, formatStatus("Enter the new outlet pressure in psi (%1.1f)> ", ws.wellData.outletPressure),
+    return askValueAndAnswer(ws,
+                             formatStatus("Enter the new outlet pressure in psi (%1.1f)> ", ws.wellData.outletPressure),
                              "Pressure has not been changed...", takeOutletPressure);
 }
 

@@ -203,8 +203,8 @@ TEST_F(ScreenKitTest, AValueDialogueAnswersRefusesOrLeavesTheValue) {
         SCOPED_TRACE(c.typed);
         ws_.stages = 2;
         console_.keys.type(c.typed).code(enter).type("kz");
-        const int16_t status =
-            meridun::askValueAndAnswer(ws_, meridun::formatStatus("Stages (%d)> ", ws_.stages), "Not changed...", takeStages);
+        const int16_t status = meridun::askValueAndAnswer(ws_, meridun::formatStatus("Stages (%d)> ", ws_.stages),
+                                                          "Not changed...", takeStages);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(statusText(), c.statusLine + std::string(80 - std::strlen(c.statusLine), ' '));
         EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(c.color, 0));
