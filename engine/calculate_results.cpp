@@ -2,7 +2,7 @@
 
 #include "output/results_graph.h"
 #include "output/table_of_results.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

@@ -3,7 +3,7 @@
 #include "engine/calculate_results.h"
 #include "engine/what_if_changes.h"
 #include "output/printed_report.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/menu.h"
 
 namespace meridun {

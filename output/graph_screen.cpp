@@ -1,6 +1,6 @@
 #include "output/graph_screen.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

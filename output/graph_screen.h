@@ -2,8 +2,8 @@
 // to the text screen: the same for both graphs.
 #pragma once
 
-#include "platform/framebuffer.h"
-#include "platform/pixel_terminal.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/pixel_terminal.h"
 #include "shell/working_set.h"
 
 namespace meridun {

@@ -7,8 +7,8 @@
 #include "engine/hp_scan.h"
 #include "output/graph_screen.h"
 #include "output/plot_geometry.h"
-#include "platform/canvas.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/graphics/canvas.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

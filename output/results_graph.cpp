@@ -7,7 +7,7 @@
 #include "output/graph_screen.h"
 #include "output/plot_geometry.h"
 #include "output/result_figures.h"
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 namespace meridun {
 

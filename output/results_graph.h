@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "output/plot_geometry.h"
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 #include "shell/working_set.h"
 
 namespace meridun {
