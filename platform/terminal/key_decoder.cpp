@@ -93,8 +93,8 @@ constexpr TildeKey tildeKeys[] = {
 };
 constexpr int modifyOtherKeysNumber = 27;  // ESC [ 27 ; m ; code ~
 
-// Characters above ASCII in kitty's key numbering are its function keys,
-// which only come when the program asks for them.
+// The CSI u form numbers the keys without a character from the start of
+// Unicode's private use area; they come only when the program asks for them.
 constexpr char32_t privateUseKeysStart = 0xE000;
 
 constexpr int maxParameters = 4;
@@ -155,8 +155,8 @@ int modifiersFrom(const Parameters& p, int index) {
     return p.values[index] - 1;
 }
 
-// A key reported by its character, as in kitty's "CSI code ; m u" and
-// xterm's "CSI 27 ; m ; code ~".
+// A key reported by its character, in the CSI u form "CSI code ; m u" or
+// the modifyOtherKeys form "CSI 27 ; m ; code ~".
 void pushCharacter(KeyDecoder& d, int code, int modifiers) {
     bool alt = modifiers & (altBit | metaBit);
     if (code == escapeCode || code == enterCode) {

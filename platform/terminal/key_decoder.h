@@ -36,7 +36,7 @@ enum class DecodeState : uint8_t {
     ground,
     escape,       // ESC seen
     csi,          // ESC [
-    doubleBracket,  // ESC [ [, the console's F1 to F5
+    doubleBracket,  // ESC [ [: F1 to F5 as A to E
     ss3,          // ESC O
     string,       // OSC, DCS, APC, PM or SOS body
     stringEscape, // ESC inside a string: ST if a backslash follows

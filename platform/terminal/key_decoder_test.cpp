@@ -117,7 +117,7 @@ TEST(KeyDecoder, AltLettersAndDigits) {
     });
 }
 
-TEST(KeyDecoder, KittyAndModifyOtherKeys) {
+TEST(KeyDecoder, CsiUAndModifyOtherKeys) {
     checkCases({
         {"CSI u Escape Enter Tab Backspace", "\x1b[27u\x1b[13u\x1b[9u\x1b[127u", {27, 13, 9, 8}},
         {"CSI u Shift-Tab", "\x1b[9;2u", {0, 15}},
