@@ -59,6 +59,13 @@ struct Pipe {
     int write = -1;
 };
 
+// lp as it runs: its process and the two pipes to it.
+struct Spooler {
+    pid_t pid = -1;
+    Pipe input;
+    Pipe errors;
+};
+
 bool openPipe(Pipe& p) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
@@ -145,8 +152,10 @@ void readErrors(int& fd, ErrorLine& line) {
 // Writes the report and reads lp's errors side by side, so neither can
 // block the other, until lp has ended or the time is up. A signal is acted
 // on at once, as if a key were awaited.
-void superviseSpooler(pid_t pid, const char* bytes, std::size_t count, int64_t deadlineMs, Pipe& input,
-                      Pipe& errors, Spooling& spooling) {
+void superviseSpooler(Spooler& spooler, const char* bytes, std::size_t count, int64_t deadlineMs,
+                      Spooling& spooling) {
+    Pipe& input = spooler.input;
+    Pipe& errors = spooler.errors;
     while (!spooling.exited) {
         const int64_t leftMs = deadlineMs - monotonic::nowMs();
         if (leftMs <= 0) return;
@@ -162,7 +171,7 @@ void superviseSpooler(pid_t pid, const char* bytes, std::size_t count, int64_t d
             if (n > 0) spooling.written += static_cast<std::size_t>(n);
         }
         if (watched[0].revents != 0) readErrors(errors.read, spooling.errorLine);
-        spooling.exited = ::waitpid(pid, &spooling.status, WNOHANG) == pid;
+        spooling.exited = ::waitpid(spooler.pid, &spooling.status, WNOHANG) == spooler.pid;
     }
     // A child of lp's may hold the error stream open: take what is there, not wait for its end.
     if (errors.read >= 0) readErrors(errors.read, spooling.errorLine);
@@ -188,6 +197,51 @@ void describeFailure(const Spooling& spooling, SpoolResult& result) {
     }
 }
 
+// Starts lp with the pipes ready to be watched, or says why it did not start.
+bool startSpooler(const char* title, Spooler& spooler, SpoolResult& result) {
+    if (!openPipe(spooler.input) || !openPipe(spooler.errors)) {
+        setError(result, "cannot start lp: %s", std::strerror(errno));
+        closePipe(spooler.input);
+        closePipe(spooler.errors);
+        return false;
+    }
+    const int spawnStatus = spawnSpooler(spooler.pid, title, spooler.input, spooler.errors);
+    // The read end of the input stays open here as well: the bytes left in
+    // the pipe when lp has gone are the ones it never read, however small the
+    // report. Holding it also means a write can never meet a closed pipe, so
+    // no SIGPIPE can come of printing.
+    closeFd(spooler.errors.write);
+    if (spawnStatus != 0) {
+        // As a shell says it: the command's name and why it did not run.
+        setError(result, "lp: %s", std::strerror(spawnStatus));
+        closePipe(spooler.input);
+        closePipe(spooler.errors);
+        return false;
+    }
+    runningGroup = spooler.pid;
+    ::fcntl(spooler.input.write, F_SETFL, ::fcntl(spooler.input.write, F_GETFL) | O_NONBLOCK);
+    ::fcntl(spooler.errors.read, F_SETFL, ::fcntl(spooler.errors.read, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+// The whole group: a command lp started must not outlive it.
+void stopAndReap(pid_t pid, Spooling& spooling) {
+    stopSpoolerNow();
+    while (::waitpid(pid, &spooling.status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Taken only when lp read every byte and ended with status 0.
+void judge(const Spooling& spooling, bool allRead, SpoolResult& result) {
+    if (!spooling.exited) {
+        setError(result, "%s did not finish in time", spoolCommand);
+    } else if (WIFEXITED(spooling.status) && WEXITSTATUS(spooling.status) == 0 && allRead) {
+        result.taken = true;
+    } else {
+        describeFailure(spooling, result);
+    }
+}
+
 }  // namespace
 
 void setSignalWatch(SignalWatch watch) { signalWatch = watch; }
@@ -203,50 +257,16 @@ SpoolResult sendToSpooler(const char* bytes, std::size_t count, const char* titl
 
 SpoolResult sendToSpoolerWithin(const char* bytes, std::size_t count, const char* title, int timeoutMs) {
     SpoolResult result;
-    Pipe input;
-    Pipe errors;
-    if (!openPipe(input) || !openPipe(errors)) {
-        setError(result, "cannot start lp: %s", std::strerror(errno));
-        closePipe(input);
-        return result;
-    }
-    pid_t pid = -1;
-    const int spawnStatus = spawnSpooler(pid, title, input, errors);
-    // The read end stays open here as well: the bytes left in the pipe when
-    // lp has gone are the ones it never read, however small the report.
-    // Holding it also means a write can never meet a closed pipe.
-    closeFd(errors.write);
-    if (spawnStatus != 0) {
-        // As a shell says it: the command's name and why it did not run.
-        setError(result, "lp: %s", std::strerror(spawnStatus));
-        closePipe(input);
-        closePipe(errors);
-        return result;
-    }
-    runningGroup = pid;
-    ::fcntl(input.write, F_SETFL, ::fcntl(input.write, F_GETFL) | O_NONBLOCK);
-    ::fcntl(errors.read, F_SETFL, ::fcntl(errors.read, F_GETFL) | O_NONBLOCK);
-
+    Spooler spooler;
+    if (!startSpooler(title, spooler, result)) return result;
     Spooling spooling;
-    superviseSpooler(pid, bytes, count, monotonic::nowMs() + timeoutMs, input, errors, spooling);
-    if (!spooling.exited) {
-        // The whole group: a command lp started must not outlive it.
-        stopSpoolerNow();
-        while (::waitpid(pid, &spooling.status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    superviseSpooler(spooler, bytes, count, monotonic::nowMs() + timeoutMs, spooling);
+    if (!spooling.exited) stopAndReap(spooler.pid, spooling);
     runningGroup = -1;
-    const bool allRead = spooling.written == count && unreadBytes(input.read) == 0;
-    closePipe(input);
-    closePipe(errors);
-
-    if (!spooling.exited) {
-        setError(result, "%s did not finish in time", spoolCommand);
-    } else if (WIFEXITED(spooling.status) && WEXITSTATUS(spooling.status) == 0 && allRead) {
-        result.taken = true;
-    } else {
-        describeFailure(spooling, result);
-    }
+    const bool allRead = spooling.written == count && unreadBytes(spooler.input.read) == 0;
+    closePipe(spooler.input);
+    closePipe(spooler.errors);
+    judge(spooling, allRead, result);
     return result;
 }
 
