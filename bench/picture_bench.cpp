@@ -13,7 +13,7 @@
 
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/kitty.h"
-#include "platform/graphics/png_file.h"
+#include "platform/graphics/png_encode.h"
 #include "platform/graphics/sixel.h"
 #include "platform/text/palette.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/graphics/png_file.h"
+#include "platform/graphics/png_encode.h"
 
 namespace graphics {
 namespace {

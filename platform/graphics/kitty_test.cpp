@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/png_file.h"
+#include "platform/graphics/png_encode.h"
 #include "platform/picture_test_support.h"
 #include "platform/text/palette.h"
 

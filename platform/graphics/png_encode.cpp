@@ -3,7 +3,7 @@
 #include <csetjmp>
 #include <vector>
 
-#include "platform/graphics/png_file.h"
+#include "platform/graphics/png_encode.h"
 
 namespace graphics {
 
