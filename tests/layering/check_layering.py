@@ -18,6 +18,7 @@ import sys
 LAYERS = {
     'meridun_text': set(),
     'meridun_os': {'meridun_text'},
+    'meridun_printer': {'meridun_os', 'meridun_text'},
     'meridun_console': {'meridun_text'},
     'meridun_graphics': {'meridun_text'},
     'meridun_png': {'meridun_graphics', 'meridun_os', 'meridun_text'},
