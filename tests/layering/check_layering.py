@@ -25,7 +25,7 @@ LAYERS = {
     'meridun_terminal': {'meridun_console', 'meridun_graphics', 'meridun_os', 'meridun_text'},
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"(platform/[^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
 def split_list(field):
@@ -84,7 +84,7 @@ def header_owners(targets, root):
     return owners
 
 
-def platform_includes(path):
+def project_includes(path):
     try:
         with open(path, encoding='utf-8', errors='replace') as source:
             return INCLUDE.findall(source.read())
@@ -96,7 +96,12 @@ def include_faults(targets, owners, root):
     faults = []
 
     def check(where, name, visible):
-        for header in platform_includes(where):
+        for header in project_includes(where):
+            if not header.startswith('platform/'):
+                # The layers stand below everything else of the program.
+                if name in LAYERS and os.path.exists(os.path.join(root, header)):
+                    faults.append(f'{os.path.relpath(where, root)}: includes {header}, from above the platform')
+                continue
             owner = owners.get(header)
             if owner is None:
                 faults.append(f'{os.path.relpath(where, root)}: includes {header}, which is no platform header')
