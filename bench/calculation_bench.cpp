@@ -7,8 +7,8 @@
 #include "engine/calculate_results_screen.h"
 #include "engine/sample_curves.h"
 #include "engine/worked_example.h"
-#include "platform/console.h"
-#include "platform/renderer.h"
+#include "platform/console/console.h"
+#include "platform/terminal/renderer.h"
 #include "shell/screen_kit.h"
 #include "shell/working_set.h"
 

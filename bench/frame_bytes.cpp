@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/frame_floor.h"
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 #include "tests/frames/frame_session.h"
 
 namespace {

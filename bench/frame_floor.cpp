@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace floorbench {
 namespace {
@@ -127,7 +127,7 @@ Costs drawRow(const console::Cell* cells, const bool* dirty, const Costs& entry)
                 }
             } else {
                 wrote(indexOf({console::textColorOf(cell.attribute), background, console::blinks(cell.attribute)}),
-                      terminal::glyphOf(cell.glyph).length);
+                      cp437::glyphOf(cell.glyph).length);
             }
             // Step over clean cells.
             for (int y = x + 1; y <= nextDirty[x] && y < columns; ++y) {

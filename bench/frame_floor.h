@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace floorbench {
 

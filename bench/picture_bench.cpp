@@ -11,11 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/framebuffer.h"
-#include "platform/kitty.h"
-#include "platform/png_file.h"
-#include "platform/renderer.h"
-#include "platform/sixel.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/kitty.h"
+#include "platform/graphics/png_encode.h"
+#include "platform/graphics/sixel.h"
+#include "platform/text/palette.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void Img2sixel(benchmark::State& state) {
         std::ofstream ppm(base + ".ppm", std::ios::binary);
         ppm << "P6\n" << p.width << " " << p.height << "\n255\n";
         for (uint8_t color : p.pixels) {
-            uint32_t rgb = terminal::vgaRgb(color);
+            uint32_t rgb = colors::vgaRgb(color);
             ppm.put(static_cast<char>(rgb >> 16)).put(static_cast<char>((rgb >> 8) & 0xFF)).put(static_cast<char>(rgb & 0xFF));
         }
     }

@@ -3,8 +3,8 @@
 // modes, and how long building them takes.
 #include <benchmark/benchmark.h>
 
-#include "platform/console.h"
-#include "platform/renderer.h"
+#include "platform/console/console.h"
+#include "platform/terminal/renderer.h"
 #include "shell/main_menu.h"
 #include "shell/screen_kit.h"
 #include "shell/working_set.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using meridun::CsvStatus;
 
 // Every record as "line: field|field", a refusal as "line: !status".
 std::vector<std::string> records(const std::string& bytes) {
-    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    std::FILE* stream = os::openBytes(bytes.data(), bytes.size());
     EXPECT_NE(stream, nullptr);
     meridun::CsvReader reader;
     meridun::startCsv(reader, stream);

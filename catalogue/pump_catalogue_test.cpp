@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using meridun::CatalogueStatus;
 // points, "bad NAME" or "row" for a refusal, and a "  LINE: reason" line
 // for each of its problems.
 std::vector<std::string> outcomes(const std::string& bytes) {
-    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    std::FILE* stream = os::openBytes(bytes.data(), bytes.size());
     EXPECT_NE(stream, nullptr);
     meridun::CatalogueReader reader;
     std::vector<std::string> out;
@@ -61,7 +61,7 @@ TEST(PumpCatalogueTest, APumpIsItsRowsWithTheirValues) {
         "c,210,\"Deep, 10\",3450,3,200,\n"
         "d,150,\"Deep, 10\",3450,3,300,\n"
         "e,150,\"Deep, 10\",3450,3,300,\n";  // an equal point is in order
-    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    std::FILE* stream = os::openBytes(bytes.data(), bytes.size());
     meridun::CatalogueReader reader;
     ASSERT_TRUE(meridun::openCatalogue(reader, stream));
     EXPECT_EQ(reader.columns.flowUnit, meridun::FlowUnit::gallonsPerMinute);
@@ -88,7 +88,7 @@ TEST(PumpCatalogueTest, EfficiencyAndMetricColumnsAreTakenByName) {
     const std::string bytes =
         "pump,stages,rpm,flow_m3h,head_m,efficiency_pct\n"
         "m,1,2900,0,60.5,0\nm,1,2900,10,58,40.5\nm,1,2900,20,50,62\nm,1,2900,30,35,55\n";
-    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    std::FILE* stream = os::openBytes(bytes.data(), bytes.size());
     meridun::CatalogueReader reader;
     ASSERT_TRUE(meridun::openCatalogue(reader, stream));
     EXPECT_EQ(reader.columns.flowUnit, meridun::FlowUnit::cubicMetresPerHour);

@@ -9,7 +9,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace charts {
 

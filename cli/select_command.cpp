@@ -17,7 +17,7 @@
 #include "cli/selection_table.h"
 #include "cli/show_picture.h"
 #include "cli/sizing_options.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "settings/settings_file.h"
 #include "shell/printable_name.h"
 
@@ -272,7 +272,7 @@ bool selectFrom(const Arguments& a, const WorkingSet& settings, const SelectionR
 }
 
 bool writeOutput(const char* path, const std::string& bytes) {
-    if (!bytes.empty() && files::replaceFile(path, bytes.data(), bytes.size())) return true;
+    if (!bytes.empty() && os::replaceFile(path, bytes.data(), bytes.size())) return true;
     std::fprintf(stderr, "%s: Error, cannot write to file...\n", printableName(path).c_str());
     return false;
 }

@@ -4,10 +4,10 @@
 #include <limits>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/pixel_terminal.h"
-#include "platform/renderer.h"
-#include "platform/terminal.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/pixel_terminal.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal.h"
 
 namespace meridun {
 

@@ -4,7 +4,7 @@
 #include "engine/operating_point.h"
 #include "output/graph_screen.h"
 #include "output/table_of_results_screen.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

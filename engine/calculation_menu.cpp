@@ -3,7 +3,7 @@
 #include "engine/calculate_results_screen.h"
 #include "engine/what_if_dialogues.h"
 #include "output/print_results_screen.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/menu.h"
 
 namespace meridun {

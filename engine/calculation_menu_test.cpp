@@ -12,7 +12,7 @@
 #include "engine/worked_example.h"
 #include "engine/what_if_dialogues.h"
 #include "engine/what_if_rules.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/fake_command.h"
 #include "tests/harness/scripted_keys.h"

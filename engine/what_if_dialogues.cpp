@@ -4,7 +4,7 @@
 #include "engine/calculate_results_screen.h"
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "shell/text_convert.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

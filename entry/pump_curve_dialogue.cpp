@@ -1,6 +1,6 @@
 #include "entry/pump_curve_dialogue.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "shell/text_convert.h"
 

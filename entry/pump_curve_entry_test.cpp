@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"

@@ -7,9 +7,9 @@
 #include "entry/current_data_view.h"
 #include "files/case_file_format.h"
 #include "files/directory_listing_screen.h"
-#include "platform/console.h"
-#include "platform/file_names.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
+#include "platform/os/file_names.h"
+#include "platform/os/files.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {
@@ -27,13 +27,13 @@ int16_t saveCase(WorkingSet& ws) {
     listDirectory(ws);
     if (askOnStatusLine(ws, "Enter the name of the file to be saved> ") == 1) return 1;
     console::setCursorShape(console::CursorShape::hidden);
-    const std::string name = files::nameFromScreen(ws.inputBuffer);
+    const std::string name = os::nameFromScreen(ws.inputBuffer);
     const std::string bytes = formatCase(ws);
     // A case that would come back as another, or be refused, never replaces
     // a file: the one on disk may be the only copy of the curve.
     if (!readsBackAsHeld(ws, bytes)) return report(ws, calcOutcomeMessage(CalcOutcome::badData));
     // The old file stays whole until the new one is safely on disk.
-    if (!files::replaceFile(name.c_str(), bytes.data(), bytes.size()))
+    if (!os::replaceFile(name.c_str(), bytes.data(), bytes.size()))
         return report(ws, "Error, cannot write to file...");
     setCaseName(ws, name.c_str());
     return 0;
@@ -43,7 +43,7 @@ int16_t retrieveCase(WorkingSet& ws) {
     listDirectory(ws);
     if (askOnStatusLine(ws, "Enter the name of the file to be retrieved> ") == 1) return 1;
     console::setCursorShape(console::CursorShape::hidden);
-    const std::string name = files::nameFromScreen(ws.inputBuffer);
+    const std::string name = os::nameFromScreen(ws.inputBuffer);
     CaseReadStatus status;
     ws.dataFile = openCaseFile(name.c_str(), status);
     if (ws.dataFile == nullptr) return report(ws, "Error reading file...");

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/engine_test_support.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"

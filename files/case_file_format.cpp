@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "files/efficiency_block.h"
-#include "platform/files.h"
-#include "platform/format.h"
+#include "platform/os/files.h"
+#include "platform/text/format.h"
 #include "shell/text_convert.h"
 
 namespace meridun {
@@ -13,10 +13,10 @@ namespace {
 
 // The next value's token, or the reason there is none.
 CaseReadStatus nextToken(std::FILE* stream, char (&token)[caseTokenSize], int& valuesRead) {
-    switch (files::readToken(stream, token, sizeof token)) {
-    case files::TokenStatus::found: ++valuesRead; return CaseReadStatus::read;
-    case files::TokenStatus::tooLong: return CaseReadStatus::tokenTooLong;
-    case files::TokenStatus::none: break;
+    switch (os::readToken(stream, token, sizeof token)) {
+    case os::TokenStatus::found: ++valuesRead; return CaseReadStatus::read;
+    case os::TokenStatus::tooLong: return CaseReadStatus::tokenTooLong;
+    case os::TokenStatus::none: break;
     }
     return std::ferror(stream) ? CaseReadStatus::readError : CaseReadStatus::endedEarly;
 }
@@ -98,10 +98,10 @@ CaseReadStatus readCase(std::FILE* stream, CaseRecord& record) {
 }
 
 std::FILE* openCaseFile(const char* path, CaseReadStatus& status) {
-    files::OpenStatus opened;
-    std::FILE* stream = files::openRegularFile(path, opened);
-    status = opened == files::OpenStatus::opened   ? CaseReadStatus::read
-             : opened == files::OpenStatus::notRegular ? CaseReadStatus::readError
+    os::OpenStatus opened;
+    std::FILE* stream = os::openRegularFile(path, opened);
+    status = opened == os::OpenStatus::opened   ? CaseReadStatus::read
+             : opened == os::OpenStatus::notRegular ? CaseReadStatus::readError
                                                        : CaseReadStatus::cannotOpen;
     return stream;
 }
@@ -133,20 +133,20 @@ void takeCase(WorkingSet& ws, const CaseRecord& record) {
 
 std::string formatCase(const WorkingSet& ws) {
     std::string out;
-    files::appendDosFormat(out, "%d\n\r", ws.pumpCurve.pointCount);
+    os::appendDosFormat(out, "%d\n\r", ws.pumpCurve.pointCount);
     for (int i = 0; i < heldPointCount(ws.pumpCurve); ++i) {
         double head = ws.pumpCurve.head[i];
         double flow = ws.pumpCurve.flow[i];
         const ScaledPoint scaled = scaledPoint(ws, i);
         if (std::isfinite(scaled.head)) head = scaled.head;
         if (std::isfinite(scaled.flow)) flow = scaled.flow;
-        files::appendDosFormat(out, "%7.2f %7.2f\n\r", writable(head), writable(flow));
+        os::appendDosFormat(out, "%7.2f %7.2f\n\r", writable(head), writable(flow));
     }
-    files::appendDosFormat(out, "%d\n\r", ws.stages);
-    files::appendDosFormat(out, "%6.1f\n\r", writable(ws.rpm));
-    files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.specificCapacity));
-    files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.standingWaterLevel));
-    files::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
+    os::appendDosFormat(out, "%d\n\r", ws.stages);
+    os::appendDosFormat(out, "%6.1f\n\r", writable(ws.rpm));
+    os::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.specificCapacity));
+    os::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.standingWaterLevel));
+    os::appendDosFormat(out, "%7.2f\n\r", writable(ws.wellData.outletPressure));
     appendEfficiencyBlock(out, ws);
     return out;
 }
@@ -154,7 +154,7 @@ std::string formatCase(const WorkingSet& ws) {
 bool readsBackAsHeld(const WorkingSet& ws, const std::string& bytes) {
     constexpr double hundredths = 0.005;
     constexpr double tenths = 0.05;
-    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    std::FILE* stream = os::openBytes(bytes.data(), bytes.size());
     if (stream == nullptr) return false;
     CaseRecord record;
     const CaseReadStatus status = readCase(stream, record);

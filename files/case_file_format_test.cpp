@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "tests/harness/worked_example.h"
 
 namespace {
@@ -18,7 +18,7 @@ using harness::workedExampleBytes;
 void setWorkedExample(meridun::WorkingSet& ws) { ws = harness::workedExample(); }
 
 CaseReadStatus read(const std::string& bytes, meridun::CaseRecord& record) {
-    std::FILE* stream = files::openBytes(bytes.data(), bytes.size());
+    std::FILE* stream = os::openBytes(bytes.data(), bytes.size());
     EXPECT_NE(stream, nullptr);
     const CaseReadStatus status = meridun::readCase(stream, record);
     std::fclose(stream);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/directory.h"
-#include "platform/file_names.h"
+#include "platform/console/console.h"
+#include "platform/os/directory.h"
+#include "platform/os/file_names.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {
@@ -16,11 +16,11 @@ int16_t listDirectory(const WorkingSet& ws) {
     console::setRegion(3, 3, 78, 23);
     console::moveCursor(1, 2);
     int count = 0;
-    for (const std::string& name : files::listRegularFiles(".")) {
+    for (const std::string& name : os::listRegularFiles(".")) {
         // As glyphs: the picture of byte 7 or 10 in a name is a character, not a bell or a line feed.
-        char entry[console::formatBufferSize];
+        char entry[formatting::formatBufferSize];
         const std::size_t length =
-            console::formatInto(entry, sizeof entry, "  %13s    ", files::nameForScreen(name.c_str()).c_str());
+            formatting::formatInto(entry, sizeof entry, "  %13s    ", os::nameForScreen(name.c_str()).c_str());
         for (std::size_t i = 0; i < length; ++i) console::writeGlyph(static_cast<uint8_t>(entry[i]));
         ++count;
     }

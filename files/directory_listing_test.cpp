@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/screen_dump.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace meridun {
 
@@ -26,13 +26,13 @@ CaseReadStatus readEfficiencyBlock(std::FILE* stream, CaseRecord& record) {
     efficiency.pointCount = 0;
     char token[caseTokenSize];
     // Anything else after the well data is left alone, as it always was.
-    if (files::readToken(stream, token, sizeof token) != files::TokenStatus::found) return CaseReadStatus::read;
+    if (os::readToken(stream, token, sizeof token) != os::TokenStatus::found) return CaseReadStatus::read;
     if (std::strcmp(token, efficiencyBlockWord) != 0) return CaseReadStatus::read;
 
     const int count = record.pumpCurve.pointCount;
     for (int i = 0; i < count; ++i) {
         double percent = 0.0;
-        if (files::readToken(stream, token, sizeof token) != files::TokenStatus::found) {
+        if (os::readToken(stream, token, sizeof token) != os::TokenStatus::found) {
             return std::ferror(stream) ? CaseReadStatus::readError : CaseReadStatus::badEfficiency;
         }
         if (!wholeNumber(token, percent) || !efficiencyIsUsable(percent)) return CaseReadStatus::badEfficiency;
@@ -40,7 +40,7 @@ CaseReadStatus readEfficiencyBlock(std::FILE* stream, CaseRecord& record) {
     }
     // One number more means the block was written for another curve.
     double extra = 0.0;
-    if (files::readToken(stream, token, sizeof token) == files::TokenStatus::found && wholeNumber(token, extra)) {
+    if (os::readToken(stream, token, sizeof token) == os::TokenStatus::found && wholeNumber(token, extra)) {
         return CaseReadStatus::badEfficiency;
     }
     efficiency.pointCount = static_cast<int16_t>(count);
@@ -51,8 +51,8 @@ void appendEfficiencyBlock(std::string& out, const WorkingSet& ws) {
     const PumpEfficiency& efficiency = ws.pumpEfficiency;
     const int count = ws.pumpCurve.pointCount;
     if (efficiency.pointCount < 1 || efficiency.pointCount != count || count > maxCurvePoints) return;
-    files::appendDosFormat(out, "%s\n\r", efficiencyBlockWord);
-    for (int i = 0; i < count; ++i) files::appendDosFormat(out, "%6.2f\n\r", efficiency.percent[i]);
+    os::appendDosFormat(out, "%s\n\r", efficiencyBlockWord);
+    for (int i = 0; i < count; ++i) os::appendDosFormat(out, "%6.2f\n\r", efficiency.percent[i]);
 }
 
 }  // namespace meridun

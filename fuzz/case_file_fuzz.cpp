@@ -9,7 +9,7 @@
 
 #include "files/case_file_format.h"
 #include "fuzz/support/fuzz_entry.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void check(bool condition) {
 }
 
 meridun::CaseReadStatus readBytes(const char* bytes, std::size_t size, meridun::CaseRecord& record) {
-    std::FILE* stream = files::openBytes(bytes, size);
+    std::FILE* stream = os::openBytes(bytes, size);
     check(stream != nullptr);
     const meridun::CaseReadStatus status = meridun::readCase(stream, record);
     std::fclose(stream);

@@ -7,7 +7,7 @@
 
 #include "catalogue/pump_catalogue.h"
 #include "fuzz/support/fuzz_entry.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void checkPump(const meridun::CataloguePump& pump) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::FILE* stream = files::openBytes(reinterpret_cast<const char*>(data), size);
+    std::FILE* stream = os::openBytes(reinterpret_cast<const char*>(data), size);
     check(stream != nullptr);
     meridun::CatalogueReader reader;
     if (meridun::openCatalogue(reader, stream)) {

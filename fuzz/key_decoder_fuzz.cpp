@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_entry.h"
-#include "platform/key_decoder.h"
-#include "platform/renderer.h"
-#include "platform/terminal_replies.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_replies.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "fuzz/support/fuzz_entry.h"
-#include "platform/canvas.h"
-#include "platform/picture_geometry.h"
+#include "platform/graphics/canvas.h"
+#include "platform/terminal/picture_geometry.h"
 
 namespace {
 

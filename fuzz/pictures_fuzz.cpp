@@ -9,8 +9,8 @@
 #include "fuzz/support/fuzz_entry.h"
 #include "fuzz/support/png_decoder.h"
 #include "fuzz/support/sixel_decoder.h"
-#include "platform/png_file.h"
-#include "platform/sixel.h"
+#include "platform/graphics/png_encode.h"
+#include "platform/graphics/sixel.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "fuzz/support/fuzz_entry.h"
 #include "fuzz/support/model_terminal.h"
-#include "platform/cp437.h"
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ Placement centred(const ModelTerminal& model) {
 const char* cellFault(const ModelCell& shown, const console::Cell& cell, terminal::ColorMode mode) {
     if (shown.glyph == 0) return "a cell never drawn";
     // Any blank for a blank: a space and the no-break space look alike.
-    const bool blanks = blank(shown.glyph) && blank(terminal::codePointOf(cell.glyph));
-    if (!blanks && shown.glyph != terminal::codePointOf(cell.glyph)) return "another character";
+    const bool blanks = blank(shown.glyph) && blank(cp437::codePointOf(cell.glyph));
+    if (!blanks && shown.glyph != cp437::codePointOf(cell.glyph)) return "another character";
     if (!(shown.background == expectedColor(mode, console::backgroundOf(cell.attribute)))) return "another background";
     // A blank shows no foreground and no blinking.
     if (blank(shown.glyph)) return nullptr;

@@ -4,7 +4,7 @@
 #include "engine/hp_scan.h"
 #include "output/pump_curve_plot.h"
 #include "output/results_graph.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

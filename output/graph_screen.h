@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/framebuffer.h"
-#include "platform/pixel_terminal.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/pixel_terminal.h"
 #include "shell/working_set.h"
 
 namespace meridun {

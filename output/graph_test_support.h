@@ -8,8 +8,8 @@
 
 #include "engine/operating_point.h"
 #include "engine/sample_curves.h"
-#include "platform/fonts.h"
-#include "platform/framebuffer.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/framebuffer.h"
 
 namespace meridun::test {
 

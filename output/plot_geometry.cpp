@@ -149,10 +149,10 @@ void drawBestEfficiencyMarker(graphics::Canvas& canvas, const WorkingSet& ws, co
 }
 
 void drawFormatted(graphics::Canvas& canvas, graphics::Point at, const char* format, ...) {
-    char text[console::formatBufferSize];
+    char text[formatting::formatBufferSize];
     std::va_list args;
     va_start(args, format);
-    console::formatList(text, sizeof text, format, args);
+    formatting::formatList(text, sizeof text, format, args);
     va_end(args);
     graphics::drawText(canvas, at, text);
 }

@@ -3,8 +3,8 @@
 // the traced curves with the best-efficiency marker.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/format.h"
+#include "platform/graphics/canvas.h"
+#include "platform/text/format.h"
 #include "shell/working_set.h"
 
 namespace meridun {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "output/printed_report.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/printer.h"
+#include "platform/os/printer.h"
 #include "shell/working_set.h"
 
 namespace meridun {

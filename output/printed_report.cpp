@@ -5,7 +5,7 @@
 
 #include "engine/curve_fit.h"
 #include "output/result_figures.h"
-#include "platform/format.h"
+#include "platform/text/format.h"
 
 namespace meridun {
 
@@ -22,7 +22,7 @@ struct Report {
     if (report.length + 1 >= report.size) return;
     std::va_list args;
     va_start(args, format);
-    report.length += console::formatList(report.out + report.length, report.size - report.length, format, args);
+    report.length += formatting::formatList(report.out + report.length, report.size - report.length, format, args);
     va_end(args);
 }
 

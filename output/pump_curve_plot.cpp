@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "output/plot_geometry.h"
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 namespace meridun {
 

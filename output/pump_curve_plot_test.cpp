@@ -9,7 +9,7 @@
 #include "output/graph_test_support.h"
 #include "output/graph_screen.h"
 #include "output/results_graph.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "tests/harness/fake_pixel_terminal.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"

@@ -49,7 +49,7 @@ namespace {
 [[gnu::format(printf, 2, 3)]] void putLine(FigureLine& line, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    console::formatList(line.text, sizeof line.text, format, args);
+    formatting::formatList(line.text, sizeof line.text, format, args);
     va_end(args);
 }
 

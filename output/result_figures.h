@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/format.h"
+#include "platform/text/format.h"
 
 #include "shell/working_set.h"
 
@@ -39,7 +39,7 @@ inline constexpr char outOfRangeWarning[] = "The pump is operating out of its ra
 // One line of the table of results as it reads on screen, without its line
 // end, and whether it shows a value out of bounds.
 struct FigureLine {
-    char text[console::formatBufferSize] = {};
+    char text[formatting::formatBufferSize] = {};
     bool alarm = false;
 };
 

@@ -6,7 +6,7 @@
 #include "engine/curve_fit.h"
 #include "output/plot_geometry.h"
 #include "output/result_figures.h"
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 namespace meridun {
 

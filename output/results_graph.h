@@ -3,7 +3,7 @@
 #pragma once
 
 #include "output/plot_geometry.h"
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 #include "shell/working_set.h"
 
 namespace meridun {

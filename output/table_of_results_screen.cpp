@@ -1,7 +1,7 @@
 #include "output/table_of_results_screen.h"
 
 #include "output/result_figures.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {

@@ -9,7 +9,7 @@
 #include "engine/sample_curves.h"
 #include "engine/worked_example.h"
 #include "output/result_figures.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"

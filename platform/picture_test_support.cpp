@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/renderer.h"
+#include "platform/text/palette.h"
 
 namespace picture_test {
 
@@ -39,7 +39,7 @@ graphics::Framebuffer patterned(int width, int height, uint32_t seed) {
 
 int vgaColorOf(uint8_t r, uint8_t g, uint8_t b) {
     for (int color = 0; color < 16; ++color) {
-        uint32_t rgb = terminal::vgaRgb(color);
+        uint32_t rgb = colors::vgaRgb(color);
         int dr = static_cast<int>(rgb >> 16) - r, dg = static_cast<int>((rgb >> 8) & 0xFF) - g,
             db = static_cast<int>(rgb & 0xFF) - b;
         if (std::abs(dr) <= 3 && std::abs(dg) <= 3 && std::abs(db) <= 3) return color;

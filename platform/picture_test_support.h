@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 namespace picture_test {
 

@@ -1,6 +1,6 @@
 #include "settings/color_scheme_menu.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/menu.h"
 #include "shell/screen_kit.h"
 

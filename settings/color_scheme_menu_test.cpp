@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"

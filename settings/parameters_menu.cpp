@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/calc_bounds.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "settings/color_scheme_menu.h"
 #include "settings/settings_file.h"
 #include "shell/menu.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "settings/settings_file.h"
 #include "settings/settings_test_support.h"
 #include "shell/screen_kit.h"

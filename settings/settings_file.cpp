@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/format.h"
+#include "platform/os/files.h"
+#include "platform/text/format.h"
 #include "shell/text_convert.h"
 
 namespace meridun {
@@ -16,7 +16,7 @@ constexpr std::size_t numberTokenSize = 50;
 
 // Reads one number token; false, with nothing changed, at the end of the file.
 bool readNumberToken(std::FILE* stream, char (&token)[numberTokenSize]) {
-    return files::readToken(stream, token, sizeof token) != files::TokenStatus::none;
+    return os::readToken(stream, token, sizeof token) != os::TokenStatus::none;
 }
 
 void readInteger(std::FILE* stream, int16_t& value) {
@@ -37,15 +37,15 @@ void readSettings(std::FILE* stream, WorkingSet& ws) {
     if (readNumberToken(stream, token)) calc.accuracy = textToReal(token);
     readInteger(stream, calc.iterationLimit);
     char divisions[scanDivisionsSize] = {};
-    if (files::readToken(stream, divisions, sizeof divisions) != files::TokenStatus::none) {
+    if (os::readToken(stream, divisions, sizeof divisions) != os::TokenStatus::none) {
         std::memcpy(calc.scanDivisions, divisions, sizeof divisions);
     }
 }
 
 void loadSettings(WorkingSet& ws) {
     // A FIFO or a device in its place leaves the start-up values.
-    files::OpenStatus status;
-    ws.dataFile = files::openRegularFile(settingsFileName, status);
+    os::OpenStatus status;
+    ws.dataFile = os::openRegularFile(settingsFileName, status);
     if (ws.dataFile == nullptr) return;
     readSettings(ws.dataFile, ws);
     std::fclose(ws.dataFile);
@@ -58,20 +58,20 @@ std::string settingsFileBytes(const WorkingSet& ws) {
     std::string bytes;
     for (int16_t color : {colors.background, colors.outline, colors.foreground, colors.messageColor,
                           colors.graphColor, colors.alarmColor}) {
-        files::appendDosFormat(bytes, "%d\n\r", color);
+        os::appendDosFormat(bytes, "%d\n\r", color);
     }
-    files::appendDosFormat(bytes, "%11.10f\n\r", calc.accuracy);
-    files::appendDosFormat(bytes, "%d\n\r", calc.iterationLimit);
+    os::appendDosFormat(bytes, "%11.10f\n\r", calc.accuracy);
+    os::appendDosFormat(bytes, "%d\n\r", calc.iterationLimit);
     // Terminated here even if the field were full.
     char divisions[scanDivisionsSize + 1] = {};
     std::memcpy(divisions, calc.scanDivisions, scanDivisionsSize);
-    files::appendDosFormat(bytes, "%s\n\r ", divisions);
+    os::appendDosFormat(bytes, "%s\n\r ", divisions);
     return bytes;
 }
 
 bool writeSettings(const WorkingSet& ws) {
     const std::string bytes = settingsFileBytes(ws);
-    return files::replaceFile(settingsFileName, bytes.data(), bytes.size());
+    return os::replaceFile(settingsFileName, bytes.data(), bytes.size());
 }
 
 }  // namespace meridun

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "settings/parameters_menu.h"
 #include "settings/settings_test_support.h"
 #include "shell/main_menu.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "settings/parameters_menu.h"
 #include "settings/settings_file.h"
 #include "tests/harness/scripted_keys.h"

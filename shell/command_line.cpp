@@ -24,7 +24,7 @@
 #include "output/pump_curve_plot.h"
 #include "output/result_figures.h"
 #include "output/results_graph.h"
-#include "platform/png_file.h"
+#include "platform/graphics/png_file.h"
 #include "settings/settings_file.h"
 #include "shell/printable_name.h"
 

@@ -21,8 +21,8 @@
 #include "output/pump_curve_plot.h"
 #include "files/case_file_format.h"
 #include "output/results_graph.h"
-#include "platform/console.h"
-#include "platform/renderer.h"
+#include "platform/console/console.h"
+#include "platform/text/palette.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/command_run.h"
@@ -308,7 +308,7 @@ graphics::Framebuffer readPicture(const std::string& bytes) {
         const uint32_t actual = (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
         uint8_t colour = 255;
         for (int c = 0; c < 16; ++c) {
-            if (terminal::vgaRgb(c) == actual) colour = static_cast<uint8_t>(c);
+            if (colors::vgaRgb(c) == actual) colour = static_cast<uint8_t>(c);
         }
         picture.pixels.push_back(colour);
     }

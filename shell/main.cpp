@@ -1,10 +1,10 @@
 // The entry point: the real terminal behind the console, then the program.
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/pixel_terminal.h"
-#include "platform/printer.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/graphics/pixel_terminal.h"
+#include "platform/os/printer.h"
+#include "platform/terminal/terminal.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
 #include "shell/working_set.h"

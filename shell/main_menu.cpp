@@ -2,7 +2,7 @@
 
 #include "engine/calculation_menu.h"
 #include "entry/data_entry_menu.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "settings/parameters_menu.h"
 #include "settings/settings_file.h"
 #include "shell/menu.h"

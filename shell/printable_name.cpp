@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace meridun {
 

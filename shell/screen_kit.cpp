@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace meridun {
 
@@ -135,7 +135,7 @@ StatusText formatStatus(const char* format, ...) {
     StatusText status;
     std::va_list args;
     va_start(args, format);
-    console::formatList(status.text, sizeof status.text, format, args);
+    formatting::formatList(status.text, sizeof status.text, format, args);
     va_end(args);
     return status;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/format.h"
+#include "platform/text/format.h"
 #include "shell/working_set.h"
 
 namespace meridun {
@@ -41,7 +41,7 @@ int16_t askOnStatusLine(WorkingSet& ws, const char* prompt);
 
 // A status-line text built from a format and its values.
 struct StatusText {
-    char text[console::formatBufferSize];
+    char text[formatting::formatBufferSize];
 };
 
 [[gnu::format(printf, 1, 2)]] StatusText formatStatus(const char* format, ...);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shell/text_convert.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"

@@ -7,7 +7,7 @@
 #include "fuzz/support/model_terminal.h"
 #include "fuzz/support/png_decoder.h"
 #include "fuzz/support/sixel_decoder.h"
-#include "platform/png_file.h"
+#include "platform/graphics/png_encode.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 namespace fuzz_support {
 

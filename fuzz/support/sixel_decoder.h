@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 namespace fuzz_support {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/graphics/fonts.h"
 
 namespace {
 

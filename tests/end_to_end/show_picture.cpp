@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/framebuffer.h"
-#include "platform/pixel_terminal.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/pixel_terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -4,28 +4,28 @@
 #include <string>
 
 #include "output/plot_geometry.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/format.h"
+#include "platform/console/console.h"
+#include "platform/os/files.h"
+#include "platform/text/format.h"
 #include "shell/screen_kit.h"
 
 void formatEverywhere(graphics::Canvas& canvas) {
     char out[16];
     std::string dos;
 #if CASE == 1
-    console::formatInto(out, sizeof out, "%d", 1.5);
+    formatting::formatInto(out, sizeof out, "%d", 1.5);
 #elif CASE == 2
     console::writeFormat("%s", 12);
 #elif CASE == 3
-    files::appendDosFormat(dos, "%7.2f\n", 3);
+    os::appendDosFormat(dos, "%7.2f\n", 3);
 #elif CASE == 4
     meridun::formatStatus("%d stages, %6.1f RPM", 4);
 #elif CASE == 5
     meridun::drawFormatted(canvas, {1, 1}, "%d POINTS", "20");
 #else
-    console::formatInto(out, sizeof out, "%d", 1);
+    formatting::formatInto(out, sizeof out, "%d", 1);
     console::writeFormat("%s", "12");
-    files::appendDosFormat(dos, "%7.2f\n", 3.0);
+    os::appendDosFormat(dos, "%7.2f\n", 3.0);
     meridun::formatStatus("%d stages, %6.1f RPM", 4, 3450.0);
     meridun::drawFormatted(canvas, {1, 1}, "%d POINTS", 20);
 #endif

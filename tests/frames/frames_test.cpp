@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 #include "tests/frames/frame_session.h"
 #include "tests/harness/model_terminal.h"
 

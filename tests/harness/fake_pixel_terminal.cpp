@@ -1,6 +1,6 @@
 #include "tests/harness/fake_pixel_terminal.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace harness {
 

@@ -6,8 +6,8 @@
 
 #include <deque>
 
-#include "platform/framebuffer.h"
-#include "platform/pixel_terminal.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/pixel_terminal.h"
 
 namespace harness {
 

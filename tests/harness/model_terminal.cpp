@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace harness {
 namespace {
@@ -18,7 +18,7 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 int expectedColour(terminal::ColorMode mode, int color, bool background) {
-    if (mode == terminal::ColorMode::trueColor) return trueColorTag + static_cast<int>(terminal::vgaRgb(color));
+    if (mode == terminal::ColorMode::trueColor) return trueColorTag + static_cast<int>(colors::vgaRgb(color));
     return background ? terminal::ansiBackground(color) : terminal::ansiForeground(color);
 }
 
@@ -215,9 +215,9 @@ void expectShows(const ModelTerminal& model, const console::Screen& screen, term
         for (int column = 0; column < console::screenColumns; ++column) {
             const console::Cell& cell = screen.cells[row][column];
             const int i = model.index(at.column + column, at.row + row);
-            char32_t want = terminal::codePointOf(cell.glyph);
+            char32_t want = cp437::codePointOf(cell.glyph);
             if (model.asciiOnly) {
-                const terminal::NarrowGlyph narrow = terminal::narrowGlyphOf(cell.glyph);
+                const cp437::NarrowGlyph narrow = cp437::narrowGlyphOf(cell.glyph);
                 want = narrow.lineDrawing ? lineDrawingGlyph(narrow.byte) : static_cast<unsigned char>(narrow.byte);
             }
             const bool blank = blankGlyph(want);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/renderer.h"
+#include "platform/console/console.h"
+#include "platform/terminal/renderer.h"
 
 namespace harness {
 

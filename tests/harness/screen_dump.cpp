@@ -1,6 +1,6 @@
 #include "tests/harness/screen_dump.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace harness {
 
@@ -17,7 +17,7 @@ std::string rowText(int row) { return textAt(1, row, console::screenColumns); }
 std::string textAt(int column, int row, int length) {
     std::string text;
     for (int end = column + length; column < end && column <= console::screenColumns; ++column) {
-        const terminal::Utf8Glyph& glyph = terminal::glyphOf(cellAt(column, row).glyph);
+        const cp437::Utf8Glyph& glyph = cp437::glyphOf(cellAt(column, row).glyph);
         text.append(glyph.bytes, glyph.length);
     }
     return text;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace harness {
 

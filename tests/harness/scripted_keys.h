@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace harness {
 

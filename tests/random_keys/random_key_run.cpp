@@ -16,8 +16,8 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-#include "platform/console.h"
-#include "platform/file_names.h"
+#include "platform/console/console.h"
+#include "platform/os/file_names.h"
 #include "shell/main_menu.h"
 #include "shell/text_convert.h"
 #include "shell/working_set.h"
@@ -269,7 +269,7 @@ private:
         if (count > 40) return;  // not inside the line editor
         const std::string line(ws->inputBuffer + 2, count);
         if (!std::isfinite(meridun::textToReal(line.c_str()))) typedNonFinite_ = true;
-        if (startsWith(rowText(25), savePrompt)) allowed_.insert(files::nameFromScreen(line.c_str()));
+        if (startsWith(rowText(25), savePrompt)) allowed_.insert(os::nameFromScreen(line.c_str()));
     }
 
     void checkInvariants() {

@@ -1,0 +1,265 @@
+#include "platform/graphics/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+
+namespace graphics {
+
+namespace {
+
+constexpr int colorMask = 15;
+
+int clampCoordinate(int value) { return std::clamp(value, -coordinateLimit, coordinateLimit); }
+
+void setPixel(Canvas& canvas, long long x, long long y, uint8_t color) {
+    Framebuffer& picture = canvas.picture;
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
+    picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = color;
+}
+
+// Pixels of a stroke of this many pixels either side of its centre line.
+struct Spread {
+    int before;
+    int after;
+};
+
+Spread spreadOf(int pixels) { return {(pixels - 1) / 2, pixels / 2}; }
+
+int strokePixels(const Canvas& canvas) { return scaled(canvas, std::max(1, canvas.lineWidth)); }
+
+// Steps along the main axis and takes the cross position as the rounded
+// exact value, so a line can start anywhere off the picture and only the
+// steps inside it cost anything.
+void strokeLine(Canvas& canvas, Point from, Point to) {
+    const long long x1 = clampCoordinate(from.x), y1 = clampCoordinate(from.y);
+    const long long x2 = clampCoordinate(to.x), y2 = clampCoordinate(to.y);
+    const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    // Main axis a, cross axis b.
+    const long long a1 = alongX ? x1 : y1, b1 = alongX ? y1 : x1;
+    const long long a2 = alongX ? x2 : y2, b2 = alongX ? y2 : x2;
+    const long long steps = std::llabs(a2 - a1);
+    const long long rise = std::llabs(b2 - b1);
+    const long long aSign = a2 >= a1 ? 1 : -1, bSign = b2 >= b1 ? 1 : -1;
+    const long long aSize = alongX ? canvas.picture.width : canvas.picture.height;
+    const Spread spread = spreadOf(strokePixels(canvas));
+
+    // Steps whose main position lies inside the picture.
+    long long first = aSign > 0 ? -a1 : a1 - (aSize - 1);
+    long long last = aSign > 0 ? (aSize - 1) - a1 : a1;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps);
+    for (long long i = first; i <= last; ++i) {
+        const long long a = a1 + aSign * i;
+        const long long b = steps == 0 ? b1 : b1 + bSign * ((2 * i * rise + steps) / (2 * steps));
+        for (long long k = -spread.before; k <= spread.after; ++k) {
+            if (alongX) {
+                setPixel(canvas, a, b + k, canvas.color);
+            } else {
+                setPixel(canvas, b + k, a, canvas.color);
+            }
+        }
+    }
+}
+
+void fillInside(Canvas& canvas, const Point* corners, int count) {
+    long long top = coordinateLimit, bottom = -coordinateLimit;
+    for (int i = 0; i < count; ++i) {
+        top = std::min<long long>(top, clampCoordinate(corners[i].y));
+        bottom = std::max<long long>(bottom, clampCoordinate(corners[i].y));
+    }
+    top = std::max(top, 0LL);
+    bottom = std::min<long long>(bottom, canvas.picture.height - 1);
+    std::vector<double> crossings;
+    for (long long y = top; y <= bottom; ++y) {
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const Point p = corners[i];
+            const Point q = corners[(i + 1) % count];
+            const long long py = clampCoordinate(p.y), qy = clampCoordinate(q.y);
+            // Each edge counts from its upper end and not at its lower end,
+            // so a corner between two edges is crossed once.
+            if ((py <= y && y < qy) || (qy <= y && y < py)) {
+                const double px = clampCoordinate(p.x), qx = clampCoordinate(q.x);
+                crossings.push_back(px + (static_cast<double>(y - py)) * (qx - px) / static_cast<double>(qy - py));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            long long left = static_cast<long long>(std::ceil(crossings[i]));
+            long long right = static_cast<long long>(std::floor(crossings[i + 1]));
+            left = std::max(left, 0LL);
+            right = std::min<long long>(right, canvas.picture.width - 1);
+            // Clipped already, so a span is one fill.
+            if (left <= right) {
+                std::memset(canvas.picture.pixels.data() + y * canvas.picture.width + left, canvas.fillColor,
+                            static_cast<std::size_t>(right - left + 1));
+            }
+        }
+    }
+}
+
+void plotEight(Canvas& canvas, long long cx, long long cy, long long x, long long y) {
+    const uint8_t c = canvas.color;
+    setPixel(canvas, cx + x, cy + y, c);
+    setPixel(canvas, cx - x, cy + y, c);
+    setPixel(canvas, cx + x, cy - y, c);
+    setPixel(canvas, cx - x, cy - y, c);
+    setPixel(canvas, cx + y, cy + x, c);
+    setPixel(canvas, cx - y, cy + x, c);
+    setPixel(canvas, cx + y, cy - x, c);
+    setPixel(canvas, cx - y, cy - x, c);
+}
+
+// The midpoint circle: one pixel for each step round each octant.
+void thinCircle(Canvas& canvas, long long cx, long long cy, long long radius) {
+    long long x = 0, y = radius, decision = 1 - radius;
+    while (x <= y) {
+        plotEight(canvas, cx, cy, x, y);
+        if (decision < 0) {
+            decision += 2 * x + 3;
+        } else {
+            decision += 2 * (x - y) + 5;
+            --y;
+        }
+        ++x;
+    }
+}
+
+// A wide circle as the ring of pixels whose distance from the centre rounds
+// into the stroke, so that no gap opens between neighbouring radii.
+void wideCircle(Canvas& canvas, long long cx, long long cy, long long radius, Spread spread) {
+    const long long inner = radius - spread.before;  // in whole pixels
+    const long long outer = radius + spread.after;
+    // Compared as 4 d^2 against (2r -/+ 1)^2 to stay in integers.
+    const long long innerBound = inner > 0 ? (2 * inner - 1) * (2 * inner - 1) : 0;
+    const long long outerBound = (2 * outer + 1) * (2 * outer + 1);
+    const long long left = std::max(cx - outer, 0LL);
+    const long long right = std::min<long long>(cx + outer, canvas.picture.width - 1);
+    const long long top = std::max(cy - outer, 0LL);
+    const long long bottom = std::min<long long>(cy + outer, canvas.picture.height - 1);
+    for (long long y = top; y <= bottom; ++y) {
+        for (long long x = left; x <= right; ++x) {
+            const long long d = 4 * ((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            if (d >= innerBound && d < outerBound) setPixel(canvas, x, y, canvas.color);
+        }
+    }
+}
+
+}  // namespace
+
+Detail detailFor(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return Detail{};
+    if (pixelWidth < designWidth) return Detail{2, &font6x8, 1};
+    int halves = std::max(2, std::min(2 * pixelWidth / designWidth, 2 * pixelHeight / designHeight));
+    // Only sizes some font is drawn for: 8 x 8 glyphs times a whole factor
+    // give the even halves, 12 x 12 glyphs the multiples of three.
+    while (halves % 2 != 0 && halves % 3 != 0) --halves;
+    if (halves % 2 == 0) return Detail{halves, &font8x8, halves / 2};
+    return Detail{halves, &font12x12, halves / 3};
+}
+
+int scaled(const Canvas& canvas, int designPixels) {
+    return static_cast<int>((static_cast<long long>(designPixels) * canvas.detail.halves + 1) / 2);
+}
+
+void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette) {
+    canvas = Canvas{};
+    canvas.picture.width = std::max(pixelWidth, 0);
+    canvas.picture.height = std::max(pixelHeight, 0);
+    canvas.picture.pixels.assign(
+        static_cast<std::size_t>(canvas.picture.width) * static_cast<std::size_t>(canvas.picture.height), 0);
+    canvas.picture.palette = palette;
+    canvas.detail = detailFor(pixelWidth, pixelHeight);
+}
+
+int largestX(const Canvas& canvas) { return canvas.picture.width - 1; }
+int largestY(const Canvas& canvas) { return canvas.picture.height - 1; }
+
+void setColor(Canvas& canvas, int color) { canvas.color = static_cast<uint8_t>(color & colorMask); }
+
+void setBackgroundColor(Canvas& canvas, int color) {
+    const uint8_t old = canvas.background;
+    canvas.background = static_cast<uint8_t>(color & colorMask);
+    canvas.picture.background = canvas.background;
+    const uint8_t background = canvas.background;
+    // Eight at a time where all eight have the old colour, as on a new canvas.
+    constexpr uint64_t everyByte = 0x0101010101010101u;
+    const uint64_t oldEight = everyByte * old;
+    const uint64_t newEight = everyByte * background;
+    uint8_t* pixels = canvas.picture.pixels.data();
+    const std::size_t count = canvas.picture.pixels.size();
+    std::size_t i = 0;
+    for (uint64_t eight = 0; i + 8 <= count; i += 8) {
+        std::memcpy(&eight, pixels + i, sizeof eight);
+        if (eight == oldEight) {
+            std::memcpy(pixels + i, &newEight, sizeof newEight);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) pixels[k] = pixels[k] == old ? background : pixels[k];
+    }
+    for (; i < count; ++i) pixels[i] = pixels[i] == old ? background : pixels[i];
+}
+
+void setLineWidth(Canvas& canvas, int width) { canvas.lineWidth = std::max(width, 1); }
+
+void setSolidFill(Canvas& canvas, int color) { canvas.fillColor = static_cast<uint8_t>(color & colorMask); }
+
+void setTextJustify(Canvas& canvas, HorizontalJustify horizontal, VerticalJustify vertical) {
+    canvas.horizontal = horizontal;
+    canvas.vertical = vertical;
+}
+
+void drawLine(Canvas& canvas, Point from, Point to) { strokeLine(canvas, from, to); }
+
+void fillPolygon(Canvas& canvas, const Point* corners, int count) {
+    if (corners == nullptr || count < 1) return;
+    fillInside(canvas, corners, count);
+    for (int i = 0; i < count; ++i) strokeLine(canvas, corners[i], corners[(i + 1) % count]);
+}
+
+void drawCircle(Canvas& canvas, Point centre, int radius) {
+    if (radius < 0) return;
+    const long long cx = clampCoordinate(centre.x), cy = clampCoordinate(centre.y);
+    const long long pixelRadius = scaled(canvas, std::min(radius, coordinateLimit / 2));
+    const int pixels = strokePixels(canvas);
+    if (pixels == 1) {
+        thinCircle(canvas, cx, cy, pixelRadius);
+    } else {
+        wideCircle(canvas, cx, cy, pixelRadius, spreadOf(pixels));
+    }
+}
+
+int textWidth(const Canvas& canvas, const char* text) {
+    return static_cast<int>(std::strlen(text)) * canvas.detail.font->width * canvas.detail.fontFactor;
+}
+
+int textHeight(const Canvas& canvas) { return canvas.detail.font->height * canvas.detail.fontFactor; }
+
+void drawText(Canvas& canvas, Point at, const char* text) {
+    if (text == nullptr) return;
+    const Font& font = *canvas.detail.font;
+    const int s = canvas.detail.fontFactor;
+    long long left = clampCoordinate(at.x);
+    long long top = clampCoordinate(at.y);
+    if (canvas.horizontal == HorizontalJustify::centre) left -= textWidth(canvas, text) / 2;
+    if (canvas.vertical == VerticalJustify::centre) top -= textHeight(canvas) / 2;
+    for (const char* c = text; *c != '\0'; ++c, left += font.width * s) {
+        for (int row = 0; row < font.height; ++row) {
+            for (int column = 0; column < font.width; ++column) {
+                if (!glyphPixel(font, static_cast<uint8_t>(*c), column, row)) continue;
+                for (int dy = 0; dy < s; ++dy) {
+                    for (int dx = 0; dx < s; ++dx) {
+                        setPixel(canvas, left + column * s + dx, top + row * s + dy, canvas.color);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace graphics

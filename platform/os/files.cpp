@@ -1,0 +1,258 @@
+#include "platform/os/files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace os {
+
+namespace {
+
+constexpr mode_t ordinaryMode = 0666;  // the umask takes its share at open
+constexpr int tempNameAttempts = 100;
+
+bool isTokenSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+constexpr int linkDepthLimit = 40;  // as the kernel allows in one path
+
+// The file a save really replaces: a symbolic link is followed, so the link
+// stays a link and the file it names takes the new contents. False for a
+// loop of links, which names no file at all.
+bool followLinks(const char* path, std::string& target) {
+    target = path;
+    for (int depth = 0; depth < linkDepthLimit; ++depth) {
+        char link[PATH_MAX];
+        ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (length < 0) return errno != ELOOP;
+        link[length] = '\0';
+        if (link[0] == '/') {
+            target = link;
+        } else {
+            std::size_t slash = target.rfind('/');
+            target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+    }
+    return false;
+}
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Beyond a file size limit the kernel sends SIGXFSZ, whose default ends the
+// program; ignored, the write fails with EFBIG and the save is reported.
+bool writeIgnoringSizeSignal(int fd, const char* bytes, std::size_t count) {
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    const bool swapped = ::sigaction(SIGXFSZ, &ignore, &previous) == 0;
+    const bool ok = writeAll(fd, bytes, count);
+    if (swapped) ::sigaction(SIGXFSZ, &previous, nullptr);
+    return ok;
+}
+
+// Writes the file itself, so every name and link of it sees the new bytes and
+// it keeps its owner, group and mode: the new bytes over the old, then the
+// file cut to their length. Only a file no longer than before can be left
+// half written, and then only by a failing disk.
+bool writeInPlace(const std::string& target, const struct stat& existing, const char* bytes, std::size_t count) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == existing.st_dev &&
+              opened.st_ino == existing.st_ino;
+    if (ok) ok = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (ok) ok = writeIgnoringSizeSignal(fd, bytes, count);
+    if (ok) ok = ::ftruncate(fd, static_cast<off_t>(count)) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+// The new file takes the old one's owner and group; false where we may not
+// give them to it (a file of someone else's that we may write).
+bool keepOwner(int fd, const struct stat& existing) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    if (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid) return true;
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) return false;
+    // A change of owner clears the set-id bits: put the mode back.
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+// A read stream that ends after the bytes the file held when it was opened.
+struct BoundedFile {
+    int fd;
+    off_t bytesLeft;
+};
+
+ssize_t readBounded(void* cookie, char* buffer, std::size_t size) {
+    auto* file = static_cast<BoundedFile*>(cookie);
+    if (file->bytesLeft <= 0) return 0;
+    if (static_cast<off_t>(size) > file->bytesLeft) size = static_cast<std::size_t>(file->bytesLeft);
+    ssize_t got;
+    do {
+        got = ::read(file->fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) file->bytesLeft -= got;
+    return got;
+}
+
+int closeBounded(void* cookie) {
+    auto* file = static_cast<BoundedFile*>(cookie);
+    const int result = ::close(file->fd);
+    delete file;
+    return result;
+}
+
+}  // namespace
+
+void appendDosText(std::string& out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') out += '\r';
+        out += text[i];
+    }
+}
+
+void appendDosFormat(std::string& out, const char* format, ...) {
+    char text[formatting::formatBufferSize];
+    std::va_list args;
+    va_start(args, format);
+    const std::size_t length = formatting::formatList(text, sizeof text, format, args);
+    va_end(args);
+    appendDosText(out, text, length);
+}
+
+bool replaceFile(const char* path, const char* bytes, std::size_t count) {
+    if (path == nullptr || path[0] == '\0') return false;
+    std::string target;
+    if (!followLinks(path, target)) return false;
+
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (!replacing && errno != ENOENT) return false;
+    if (replacing && !S_ISREG(existing.st_mode)) return false;
+    // A file the user may not write is refused, as opening it would be, even
+    // where the directory would let a rename replace it.
+    if (replacing && ::access(target.c_str(), W_OK) != 0) return false;
+    // A rename would leave the other names with the old contents.
+    if (replacing && existing.st_nlink > 1) return writeInPlace(target, existing, bytes, count);
+
+    std::string temp;
+    int fd = -1;
+    int openError = 0;
+    for (int attempt = 0; attempt < tempNameAttempts && fd < 0; ++attempt) {
+        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ordinaryMode);
+        openError = errno;
+        if (fd < 0 && openError != EEXIST) break;
+    }
+    if (fd < 0) {
+        // A directory that takes no new file may still hold a file we may write.
+        const bool noNewFile = openError == EACCES || openError == EPERM;
+        return replacing && noNewFile && writeInPlace(target, existing, bytes, count);
+    }
+
+    bool ok = writeIgnoringSizeSignal(fd, bytes, count);
+    if (ok && replacing) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    if (ok && replacing && !keepOwner(fd, existing)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return writeInPlace(target, existing, bytes, count);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        // A sticky directory lets only the owner replace a name.
+        if (replacing && (errno == EACCES || errno == EPERM)) {
+            ::unlink(temp.c_str());
+            return writeInPlace(target, existing, bytes, count);
+        }
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only with its directory.
+    int dir = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::FILE* openRegularFile(const char* path, OpenStatus& status) {
+    status = OpenStatus::cannotOpen;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer for good.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    const bool examined = ::fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        const int error = !examined ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+        if (examined) status = OpenStatus::notRegular;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto* file = new BoundedFile{fd, info.st_size};
+    const cookie_io_functions_t calls = {readBounded, nullptr, nullptr, closeBounded};
+    std::FILE* stream = ::fopencookie(file, "r", calls);
+    if (stream == nullptr) {
+        closeBounded(file);
+        return nullptr;
+    }
+    status = OpenStatus::opened;
+    return stream;
+}
+
+TokenStatus readToken(std::FILE* stream, char* out, std::size_t capacity) {
+    int c;
+    do {
+        c = std::fgetc(stream);
+    } while (c != EOF && isTokenSpace(c));
+    std::size_t length = 0;
+    bool cut = false;
+    while (c != EOF && !isTokenSpace(c)) {
+        if (length + 1 < capacity) {
+            out[length++] = static_cast<char>(c);
+        } else {
+            cut = true;
+        }
+        c = std::fgetc(stream);
+    }
+    if (capacity > 0) out[length] = '\0';
+    if (length == 0 && !cut) return TokenStatus::none;
+    return cut ? TokenStatus::tooLong : TokenStatus::found;
+}
+
+std::FILE* openBytes(const char* bytes, std::size_t count) {
+    // fmemopen wants a buffer even for no bytes; it only reads from it here.
+    static char nothing[1] = {};
+    return ::fmemopen(count == 0 ? nothing : const_cast<char*>(bytes), count, "r");
+}
+
+}  // namespace os

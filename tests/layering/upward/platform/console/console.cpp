@@ -1,0 +1,4 @@
+#include "platform/console/console.h"
+
+#include "platform/text/cp437.h"
+#include "shell/working_set.h"

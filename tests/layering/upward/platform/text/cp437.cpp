@@ -1,0 +1,3 @@
+#include "platform/text/cp437.h"
+
+#include "platform/console/console.h"
