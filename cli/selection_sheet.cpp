@@ -6,6 +6,7 @@
 
 #include "charts/datasheet.h"
 #include "cli/selection_chart.h"
+#include "engine/affinity.h"
 #include "files/case_file.h"
 #include "shell/printable_name.h"
 
@@ -124,17 +125,6 @@ const char* dutyFailure(DutyOutcome outcome) {
     return "";
 }
 
-// The case's curve taken to another speed by the affinity rules, so that the
-// pump at its own speed is the one wanted.
-void changeSpeed(PumpCurve& curve, double rpm) {
-    const double ratio = rpm / curve.curveRpm;
-    for (int i = 0; i < curve.pointCount; ++i) {
-        curve.flow[i] *= ratio;
-        curve.head[i] *= ratio * ratio;
-    }
-    curve.curveRpm = rpm;
-}
-
 }  // namespace
 
 std::string renderSelectionSheet(const charts::Chart& chart, const Candidate& chosen, const SelectionRequest& request,
@@ -169,7 +159,8 @@ bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const Tab
             return false;
         }
     }
-    if (sheetCase.rpmGiven) changeSpeed(ws.pumpCurve, sheetCase.rpm);
+    // The pump at its own speed is the one wanted.
+    if (sheetCase.rpmGiven) moveCurveToSpeed(ws.pumpCurve, sheetCase.rpm);
     SelectionRequest request;
     request.well = sheetCase.wellGiven ? sheetCase.well : ws.wellData;
     request.sizing = sheetCase.sizing;
