@@ -8,6 +8,7 @@
 #include "cli/selection_chart.h"
 #include "engine/affinity.h"
 #include "files/case_file.h"
+#include "files/case_messages.h"
 #include "shell/printable_name.h"
 
 namespace meridun {
@@ -147,7 +148,7 @@ bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const Tab
     const CaseReadStatus status = readCaseFile(sheetCase.path, record);
     if (status != CaseReadStatus::read) {
         const bool unreadable = status == CaseReadStatus::cannotOpen || status == CaseReadStatus::readError;
-        std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), unreadable ? "Error reading file..." : "Improper data file...");
+        std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), unreadable ? caseUnreadableMessage : caseImproperMessage);
         return false;
     }
     WorkingSet ws = settings;

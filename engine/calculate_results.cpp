@@ -1,5 +1,6 @@
 #include "engine/calculate_results.h"
 
+#include "engine/calc_messages.h"
 #include "output/results_graph.h"
 #include "output/table_of_results.h"
 #include "platform/console.h"
@@ -14,17 +15,6 @@ constexpr int16_t graphicsCannotStart = 1;
 constexpr int blinking = 128;
 
 }  // namespace
-
-const char* calcOutcomeMessage(CalcOutcome outcome) {
-    switch (outcome) {
-    case CalcOutcome::solved: return nullptr;
-    case CalcOutcome::dataIncomplete: return "You must enter complete data to run results...";
-    case CalcOutcome::badData: return "Bad data, can't make sense of it, try reentering!";
-    case CalcOutcome::tooFewStages: return "Too few stages to pump anything!";
-    case CalcOutcome::notConverged: return "The solution has not been reached!";
-    }
-    return nullptr;
-}
 
 void showCalculating(const WorkingSet& ws) {
     showStatus(static_cast<int16_t>(ws.colorScheme.messageColor + blinking), "CALCULATING...");

@@ -9,10 +9,6 @@
 
 namespace meridun {
 
-// The status-line text of each way a calculation can end; nullptr for a
-// solved one, whose results screen takes the line instead.
-const char* calcOutcomeMessage(CalcOutcome outcome);
-
 // The blinking "CALCULATING..." on the status line, put on view at once so
 // that it is seen while the engine works.
 void showCalculating(const WorkingSet& ws);

@@ -1,5 +1,6 @@
 #include "engine/what_if_changes.h"
 
+#include "engine/calc_messages.h"
 #include "engine/calculate_results.h"
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"

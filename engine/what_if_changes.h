@@ -8,8 +8,6 @@
 
 namespace meridun {
 
-inline constexpr char flowOutOfRangeMessage[] = "This flow rate is out of the range of the pump!";
-
 // Each returns 0; the value is left as it was after an empty line.
 int16_t changeStages(WorkingSet& ws);
 int16_t changeRpm(WorkingSet& ws);

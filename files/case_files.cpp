@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/calculate_results.h"
+#include "engine/calc_messages.h"
 #include "entry/current_data_view.h"
 #include "files/case_file.h"
+#include "files/case_messages.h"
 #include "files/directory_listing.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
@@ -46,7 +47,7 @@ int16_t retrieveCase(WorkingSet& ws) {
     const std::string name = files::nameFromScreen(ws.inputBuffer);
     CaseReadStatus status;
     ws.dataFile = openCaseFile(name.c_str(), status);
-    if (ws.dataFile == nullptr) return report(ws, "Error reading file...");
+    if (ws.dataFile == nullptr) return report(ws, caseUnreadableMessage);
     CaseRecord record;
     status = readCase(ws.dataFile, record);
     std::fclose(ws.dataFile);
@@ -55,8 +56,8 @@ int16_t retrieveCase(WorkingSet& ws) {
     switch (status) {
     case CaseReadStatus::read: break;
     case CaseReadStatus::cannotOpen:
-    case CaseReadStatus::readError: return report(ws, "Error reading file...");
-    default: return report(ws, "Improper data file...");
+    case CaseReadStatus::readError: return report(ws, caseUnreadableMessage);
+    default: return report(ws, caseImproperMessage);
     }
     takeCase(ws, record);
     setCaseName(ws, name.c_str());

@@ -7,6 +7,7 @@
 #include "engine/hp_scan.h"
 #include "output/graph_screen.h"
 #include "output/plot_geometry.h"
+#include "output/plot_messages.h"
 #include "platform/canvas.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
@@ -111,7 +112,7 @@ graphics::Framebuffer renderPumpCurveIn(const WorkingSet& ws, const GraphUnits& 
 int16_t drawPumpCurve(WorkingSet& ws) {
     console::setTextColor(ws.colorScheme.messageColor);
     if (fitPumpCurve(ws) != fitDone) {
-        return reportAndWait(ws, "Error forming pump curve, press a key to continue...");
+        return reportAndWait(ws, curveFitErrorMessage);
     }
     graphics::PictureFormat format;
     if (!startGraphics(format)) {

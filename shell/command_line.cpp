@@ -15,13 +15,13 @@
 #include "cli/select_command.h"
 #include "cli/sizing_options.h"
 #include "cli/sizing_report.h"
-#include "engine/calculate_results.h"
-#include "engine/what_if_changes.h"
+#include "engine/calc_messages.h"
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "files/case_file.h"
+#include "output/plot_messages.h"
 #include "output/pump_curve_plot.h"
 #include "output/result_figures.h"
 #include "output/results_graph.h"
@@ -36,7 +36,6 @@ namespace {
 constexpr char programName[] = "meridun";
 constexpr char versionText[] = "meridun " MERIDUN_VERSION "\n";
 
-constexpr char fitErrorMessage[] = "Error forming pump curve, press a key to continue...";
 constexpr char standardOutputName[] = "-";
 
 constexpr int defaultPictureWidth = 640;
@@ -693,7 +692,7 @@ std::string drawRequestedGraph(const char* path, const Options& options, graphic
     }
     WorkingSet ws = settings;
     std::string failure = prepareCase(path, options, ws);
-    if (failure.empty() && fitPumpCurve(ws) != fitDone) failure = fitErrorMessage;
+    if (failure.empty() && fitPumpCurve(ws) != fitDone) failure = curveFitErrorMessage;
     if (!failure.empty()) {
         reportFailure(path, failure);
         return failure;
