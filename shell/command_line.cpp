@@ -306,67 +306,68 @@ const OptionEntry* findOption(std::string_view name, Command command) {
 
 std::string quoted(std::string_view text) { return "'" + printableName(text) + "'"; }
 
-// Options and case names in any order; "--" ends the options, "--name=value"
-// is "--name value". False with the reason on a usage error.
+// The option at argv[i] with its value, "--name=value" or the next argument
+// (i then moves past it). False with the reason on a usage error.
+bool takeOption(Command command, int argc, char** argv, int& i, Options& options, std::string& error) {
+    const std::string_view arg(argv[i]);
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const OptionEntry* option = findOption(name, command);
+    if (option == nullptr) {
+        error = "unknown option " + quoted(name);
+        return false;
+    }
+    const char* value = nullptr;
+    if (equals != std::string_view::npos) {
+        if (option->valueName == nullptr) {
+            error = "option " + std::string(option->name) + " takes no value";
+            return false;
+        }
+        value = argv[i] + equals + 1;
+    } else if (option->valueName != nullptr) {
+        if (i + 1 >= argc) {
+            error = "option " + std::string(name) + " needs a value (" + option->valueName + ")";
+            return false;
+        }
+        value = argv[++i];
+    }
+    if (!option->take(value, options)) {
+        error = "bad value " + quoted(value) + " for " + std::string(name) + " (" + option->valueName + ")";
+        return false;
+    }
+    return true;
+}
+
+// What a command still lacks once its options are read, or nothing.
+std::string missingFromCommand(Command command, const Options& options) {
+    if (options.cases.empty()) return "no case file given";
+    if (command == Command::compare && !options.haveWell) return "compare needs --well SC,SWL,PSI";
+    if (command == Command::graph && options.pictureFile == nullptr) return "graph needs -o FILE.png";
+    if (command == Command::graph && options.cases.size() != 1) {
+        return "graph takes one case file, not " + std::to_string(options.cases.size());
+    }
+    if (options.csv && options.sizing.json) return "--csv and --json cannot go together";
+    return {};
+}
+
+// Options and case names in any order; "--" ends the options. False with the
+// reason on a usage error.
 bool parseArguments(Command command, int argc, char** argv, Options& options, std::string& error) {
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == standardOutputName) {
             options.cases.push_back(argv[i]);
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-        const std::string_view name = arg.substr(0, equals);
-        const OptionEntry* option = findOption(name, command);
-        if (option == nullptr) {
-            error = "unknown option " + quoted(name);
+        } else if (!takeOption(command, argc, argv, i, options, error)) {
             return false;
+        } else if (options.help) {
+            return true;  // the help is all that is asked
         }
-        const char* value = nullptr;
-        if (equals != std::string_view::npos) {
-            if (option->valueName == nullptr) {
-                error = "option " + std::string(option->name) + " takes no value";
-                return false;
-            }
-            value = argv[i] + equals + 1;
-        } else if (option->valueName != nullptr) {
-            if (i + 1 >= argc) {
-                error = "option " + std::string(name) + " needs a value (" + option->valueName + ")";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (!option->take(value, options)) {
-            error = "bad value " + quoted(value) + " for " + std::string(name) + " (" + option->valueName + ")";
-            return false;
-        }
-        if (options.help) return true;
     }
-    if (options.cases.empty()) {
-        error = "no case file given";
-        return false;
-    }
-    if (command == Command::compare && !options.haveWell) {
-        error = "compare needs --well SC,SWL,PSI";
-        return false;
-    }
-    if (command == Command::graph && options.pictureFile == nullptr) {
-        error = "graph needs -o FILE.png";
-        return false;
-    }
-    if (command == Command::graph && options.cases.size() != 1) {
-        error = "graph takes one case file, not " + std::to_string(options.cases.size());
-        return false;
-    }
-    if (options.csv && options.sizing.json) {
-        error = "--csv and --json cannot go together";
-        return false;
-    }
+    error = missingFromCommand(command, options);
+    if (!error.empty()) return false;
     finishSizingOptions(options.sizing, options.whatIfs.outletPressure, options.whatIfs.flowRate, options.well);
     return true;
 }
