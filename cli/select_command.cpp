@@ -19,6 +19,7 @@
 #include "cli/sizing_options.h"
 #include "platform/files.h"
 #include "settings/settings_file.h"
+#include "shell/file_messages.h"
 #include "shell/printable_name.h"
 
 namespace meridun {
@@ -273,7 +274,7 @@ bool selectFrom(const Arguments& a, const WorkingSet& settings, const SelectionR
 
 bool writeOutput(const char* path, const std::string& bytes) {
     if (!bytes.empty() && files::replaceFile(path, bytes.data(), bytes.size())) return true;
-    std::fprintf(stderr, "%s: Error, cannot write to file...\n", printableName(path).c_str());
+    std::fprintf(stderr, "%s: %s\n", printableName(path).c_str(), cannotWriteMessage);
     return false;
 }
 

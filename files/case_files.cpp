@@ -11,18 +11,10 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "shell/file_messages.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {
-
-namespace {
-
-int16_t report(const WorkingSet& ws, const char* message) {
-    showStatusAndWait(ws.colorScheme.messageColor, message);
-    return 1;
-}
-
-}  // namespace
 
 int16_t saveCase(WorkingSet& ws) {
     listDirectory(ws);
@@ -32,10 +24,10 @@ int16_t saveCase(WorkingSet& ws) {
     const std::string bytes = formatCase(ws);
     // A case that would come back as another, or be refused, never replaces
     // a file: the one on disk may be the only copy of the curve.
-    if (!readsBackAsHeld(ws, bytes)) return report(ws, calcOutcomeMessage(CalcOutcome::badData));
+    if (!readsBackAsHeld(ws, bytes)) return reportAndWait(ws, calcOutcomeMessage(CalcOutcome::badData));
     // The old file stays whole until the new one is safely on disk.
     if (!files::replaceFile(name.c_str(), bytes.data(), bytes.size()))
-        return report(ws, "Error, cannot write to file...");
+        return reportAndWait(ws, cannotWriteMessage);
     setCaseName(ws, name.c_str());
     return 0;
 }
@@ -47,7 +39,7 @@ int16_t retrieveCase(WorkingSet& ws) {
     const std::string name = files::nameFromScreen(ws.inputBuffer);
     CaseReadStatus status;
     ws.dataFile = openCaseFile(name.c_str(), status);
-    if (ws.dataFile == nullptr) return report(ws, caseUnreadableMessage);
+    if (ws.dataFile == nullptr) return reportAndWait(ws, caseUnreadableMessage);
     CaseRecord record;
     status = readCase(ws.dataFile, record);
     std::fclose(ws.dataFile);
@@ -56,8 +48,8 @@ int16_t retrieveCase(WorkingSet& ws) {
     switch (status) {
     case CaseReadStatus::read: break;
     case CaseReadStatus::cannotOpen:
-    case CaseReadStatus::readError: return report(ws, caseUnreadableMessage);
-    default: return report(ws, caseImproperMessage);
+    case CaseReadStatus::readError: return reportAndWait(ws, caseUnreadableMessage);
+    default: return reportAndWait(ws, caseImproperMessage);
     }
     takeCase(ws, record);
     setCaseName(ws, name.c_str());

@@ -23,11 +23,6 @@ constexpr int traceSteps = 200;
 constexpr int pointRadius = 4;
 constexpr int markerRadius = 6;
 
-int16_t reportAndWait(const WorkingSet& ws, const char* message) {
-    showStatusAndWait(ws.colorScheme.messageColor, message);
-    return 1;
-}
-
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/format.h"
+#include "shell/file_messages.h"
 #include "shell/screen_kit.h"
 #include "shell/text_convert.h"
 
@@ -73,8 +74,7 @@ std::string settingsFileBytes(const WorkingSet& ws) {
 int16_t saveSettings(WorkingSet& ws) {
     const std::string bytes = settingsFileBytes(ws);
     if (files::replaceFile(settingsFileName, bytes.data(), bytes.size())) return 0;
-    showStatusAndWait(ws.colorScheme.messageColor, "Error, cannot write to file...");
-    return 1;
+    return reportAndWait(ws, cannotWriteMessage);
 }
 
 }  // namespace meridun
