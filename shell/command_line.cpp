@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/argument_values.h"
 #include "cli/output_fields.h"
 #include "cli/select_command.h"
 #include "cli/sizing_options.h"
@@ -74,15 +75,6 @@ struct Options {
 
 // ---- Reading the arguments -------------------------------------------------
 
-// A whole argument as one finite number, or false.
-bool parseReal(const char* text, double& value) {
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
-}
-
 bool parseStages(const char* text, int16_t& value) {
     if (text == nullptr || *text == '\0') return false;
     char* end = nullptr;
@@ -90,30 +82,6 @@ bool parseStages(const char* text, int16_t& value) {
     const long number = std::strtol(text, &end, 10);
     if (*end != '\0' || errno != 0 || number < INT16_MIN || number > INT16_MAX) return false;
     value = static_cast<int16_t>(number);
-    return true;
-}
-
-bool parseWell(const char* text, WellData& well) {
-    const std::string_view all(text);
-    const std::size_t first = all.find(',');
-    const std::size_t second = first == std::string_view::npos ? first : all.find(',', first + 1);
-    if (second == std::string_view::npos) return false;
-    const std::string parts[] = {std::string(all.substr(0, first)), std::string(all.substr(first + 1, second - first - 1)),
-                                 std::string(all.substr(second + 1))};
-    return parseReal(parts[0].c_str(), well.specificCapacity) && parseReal(parts[1].c_str(), well.standingWaterLevel) &&
-           parseReal(parts[2].c_str(), well.outletPressure);
-}
-
-bool parseSize(const char* text, int& width, int& height) {
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X')) return false;
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0') return false;
-    if (w < smallestPicture || h < smallestPicture || w > largestPicture || h > largestPicture) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
     return true;
 }
 
@@ -173,7 +141,9 @@ constexpr OptionEntry optionTable[] = {
     {"--output", "-o", inGraph, "FILE", "write the PNG to FILE, or with - to standard output",
      [](const char* v, Options& o) { return *(o.pictureFile = v) != '\0'; }},
     {"--size", nullptr, inGraph, "WxH", "the picture's width and height in pixels, 16 to 8192 (640x480)",
-     [](const char* v, Options& o) { return parseSize(v, o.pictureWidth, o.pictureHeight); }},
+     [](const char* v, Options& o) {
+         return parseSize(v, smallestPicture, largestPicture, o.pictureWidth, o.pictureHeight);
+     }},
     {"--curve", nullptr, inGraph, nullptr, "the plot of the pump curve instead of the results graph",
      [](const char*, Options& o) { return o.curvePlot = true; }},
     {"--lift", nullptr, inEvery, "FT", "the rise from the wellhead to the point of use (ft; negative when lower)",
