@@ -327,12 +327,8 @@ int runSelectionCommand(int argc, char** argv) {
     Arguments arguments;
     std::string error;
     if (!parseArguments(argc, argv, arguments, error)) return usageError(error);
-    const int status = arguments.fromCatalogue ? runCatalogueCommand(arguments) : runCaseSheet(arguments);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("meridun: cannot write the output\n", stderr);
-        return failedStatus;
-    }
-    return status;
+    // The command line checks standard output once every command has run.
+    return arguments.fromCatalogue ? runCatalogueCommand(arguments) : runCaseSheet(arguments);
 }
 
 }  // namespace meridun
