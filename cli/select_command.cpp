@@ -1,6 +1,5 @@
 #include "cli/select_command.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "charts/chart.h"
+#include "cli/argument_values.h"
 #include "cli/catalogue_input.h"
 #include "cli/selection_chart.h"
 #include "cli/selection_sheet.h"
@@ -19,6 +19,7 @@
 #include "cli/sizing_options.h"
 #include "platform/os/files.h"
 #include "settings/settings_file.h"
+#include "shell/file_messages.h"
 #include "shell/printable_name.h"
 
 namespace meridun {
@@ -80,29 +81,6 @@ int usageError(const std::string& why) {
     return usageStatus;
 }
 
-// A whole argument as one finite number.
-bool parseNumber(const char* text, double& value) {
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
-}
-
-bool parseWell(const char* text, WellData& well) {
-    std::string parts[3];
-    int part = 0;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p != ',') {
-            parts[part] += *p;
-        } else if (++part == 3) {
-            return false;
-        }
-    }
-    return part == 2 && parseNumber(parts[0].c_str(), well.specificCapacity) &&
-           parseNumber(parts[1].c_str(), well.standingWaterLevel) && parseNumber(parts[2].c_str(), well.outletPressure);
-}
-
 bool parseCount(const char* text, long lowest, long highest, int& value) {
     if (text == nullptr || *text == '\0') return false;
     char* end = nullptr;
@@ -122,14 +100,6 @@ bool parseStageRange(const char* text, int& fewest, int& most) {
     }
     const std::string low(text, dots);
     return parseCount(low.c_str(), 1, INT16_MAX, fewest) && parseCount(dots + 2, 1, INT16_MAX, most) && fewest <= most;
-}
-
-bool parseSize(const char* text, int& width, int& height) {
-    const char* x = std::strpbrk(text, "xX");
-    if (x == nullptr) return false;
-    const std::string w(text, x);
-    return parseCount(w.c_str(), smallestPicture, largestPicture, width) &&
-           parseCount(x + 1, smallestPicture, largestPicture, height);
 }
 
 // One option of the command at argv[i]; the arguments it used, or 0 with
@@ -165,11 +135,11 @@ int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
     } else if (option == "--well") {
         ok = a.haveWell = value != nullptr && parseWell(value, a.well);
     } else if (option == "--need" && selecting) {
-        ok = a.haveNeed = parseNumber(value, a.needAsTyped) && a.needAsTyped > 0.0;
+        ok = a.haveNeed = parseReal(value, a.needAsTyped) && a.needAsTyped > 0.0;
     } else if (option == "--stages") {
         ok = a.stagesGiven = value != nullptr && parseStageRange(value, a.fewestStages, a.mostStages);
     } else if (option == "--rpm" && !selecting) {
-        ok = a.rpmGiven = parseNumber(value, a.rpm) && a.rpm > 0.0;
+        ok = a.rpmGiven = parseReal(value, a.rpm) && a.rpm > 0.0;
     } else if (option == "--top" && selecting) {
         ok = parseCount(value, 1, 1000, a.top);
     } else if (option == "--name") {
@@ -179,7 +149,7 @@ int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
         a.outputFile = value;
         ok = value != nullptr && *value != '\0';
     } else if (option == "--size" && a.command == Command::graph) {
-        ok = value != nullptr && parseSize(value, a.width, a.height);
+        ok = value != nullptr && parseSize(value, smallestPicture, largestPicture, a.width, a.height);
     } else {
         error = "unknown option " + std::string(option);
         return 0;
@@ -273,7 +243,7 @@ bool selectFrom(const Arguments& a, const WorkingSet& settings, const SelectionR
 
 bool writeOutput(const char* path, const std::string& bytes) {
     if (!bytes.empty() && os::replaceFile(path, bytes.data(), bytes.size())) return true;
-    std::fprintf(stderr, "%s: Error, cannot write to file...\n", printableName(path).c_str());
+    std::fprintf(stderr, "%s: %s\n", printableName(path).c_str(), cannotWriteMessage);
     return false;
 }
 
@@ -357,12 +327,8 @@ int runSelectionCommand(int argc, char** argv) {
     Arguments arguments;
     std::string error;
     if (!parseArguments(argc, argv, arguments, error)) return usageError(error);
-    const int status = arguments.fromCatalogue ? runCatalogueCommand(arguments) : runCaseSheet(arguments);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("meridun: cannot write the output\n", stderr);
-        return failedStatus;
-    }
-    return status;
+    // The command line checks standard output once every command has run.
+    return arguments.fromCatalogue ? runCatalogueCommand(arguments) : runCaseSheet(arguments);
 }
 
 }  // namespace meridun

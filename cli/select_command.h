@@ -9,7 +9,8 @@ namespace meridun {
 bool isSelectionCommand(int argc, char** argv);
 
 // Runs one of them; the exit status (0, 2 for a usage error, 3 when a file,
-// row or pump was refused or nothing could be chosen).
+// row or pump was refused or nothing could be chosen). Whether standard
+// output took it all is the command line's to check, once for every command.
 int runSelectionCommand(int argc, char** argv);
 
 }  // namespace meridun

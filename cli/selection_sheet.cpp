@@ -6,7 +6,9 @@
 
 #include "charts/datasheet.h"
 #include "cli/selection_chart.h"
+#include "engine/affinity.h"
 #include "files/case_file_format.h"
+#include "files/case_messages.h"
 #include "shell/printable_name.h"
 
 namespace meridun {
@@ -124,17 +126,6 @@ const char* dutyFailure(DutyOutcome outcome) {
     return "";
 }
 
-// The case's curve taken to another speed by the affinity rules, so that the
-// pump at its own speed is the one wanted.
-void changeSpeed(PumpCurve& curve, double rpm) {
-    const double ratio = rpm / curve.curveRpm;
-    for (int i = 0; i < curve.pointCount; ++i) {
-        curve.flow[i] *= ratio;
-        curve.head[i] *= ratio * ratio;
-    }
-    curve.curveRpm = rpm;
-}
-
 }  // namespace
 
 std::string renderSelectionSheet(const charts::Chart& chart, const Candidate& chosen, const SelectionRequest& request,
@@ -157,7 +148,7 @@ bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const Tab
     const CaseReadStatus status = readCaseFile(sheetCase.path, record);
     if (status != CaseReadStatus::read) {
         const bool unreadable = status == CaseReadStatus::cannotOpen || status == CaseReadStatus::readError;
-        std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), unreadable ? "Error reading file..." : "Improper data file...");
+        std::fprintf(stderr, "%s: %s\n", printableName(sheetCase.path).c_str(), unreadable ? caseUnreadableMessage : caseImproperMessage);
         return false;
     }
     WorkingSet ws = settings;
@@ -169,7 +160,8 @@ bool caseSheet(const WorkingSet& settings, const SheetCase& sheetCase, const Tab
             return false;
         }
     }
-    if (sheetCase.rpmGiven) changeSpeed(ws.pumpCurve, sheetCase.rpm);
+    // The pump at its own speed is the one wanted.
+    if (sheetCase.rpmGiven) moveCurveToSpeed(ws.pumpCurve, sheetCase.rpm);
     SelectionRequest request;
     request.well = sheetCase.wellGiven ? sheetCase.well : ws.wellData;
     request.sizing = sheetCase.sizing;

@@ -136,6 +136,37 @@ TEST_F(SizingCommandTest, CsvAndJsonCarryTheSameFieldsInEitherUnits) {
     EXPECT_EQ(json.err, "missing.dat: improper case file: the first value, the number of points, is not a whole number from 4 to 20\n");
 }
 
+// The hand-worked system above in metric, as text: the figures of its JSON
+// line, each with its unit; C1 is the 250 ft of shut-off head in metres.
+TEST_F(SizingCommandTest, AMetricReportNamesItsUnitOnEveryLine) {
+    write("well.dat", wellCase(true));
+    const Outcome o = run({"report", "--units", "si", "well.dat", "--lift", "23.6577", "--pipe", "60.96,76.2",
+                           "--pressure", "68.9476"});
+    EXPECT_EQ(o.status, meridun::commandsSolved) << o.err;
+    EXPECT_EQ(o.out,
+              "well.dat\n"
+              "       2 stages, 3450.0 RPM\n"
+              "Total Dynamic Head   =    64.01 m\n"
+              "Outlet Pressure      =    68.95 kPa\n"
+              "Standing Water Level =    24.38 m\n"
+              "Pumping Water Level  =    27.43 m\n"
+              "Drawdown Rate        =    14.90 m3/h/m\n"
+              "Flow Rate            =     45.4 m3/h\n"
+              "Hydraulic Power      =     7.91 kW\n"
+              "Percent of Max Eff.  =    90.54 %\n"
+              "         C1 =  7.6200e+01\n"
+              "         C2 = -4.4733e-02\n"
+              "         C3 = -2.9543e-03\n"
+              "         C4 = -4.3358e-05\n"
+              "Lift above Wellhead  =    23.66 m\n"
+              "Pipe Friction        =     5.88 m\n"
+              "Efficiency at Duty   =    60.00 %\n"
+              "Best Efficiency Flow =     40.5 m3/h\n"
+              "Shaft Power          =    13.18 kW\n"
+              "Largest Shaft Power  =    21.18 kW\n"
+              "Standard Motor       =    22.37 kW (30 hp)\n");
+}
+
 TEST_F(SizingCommandTest, BadValuesAreRefusedByName) {
     write("well.dat", wellCase(false));
     struct Case {

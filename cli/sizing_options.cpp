@@ -1,9 +1,8 @@
 #include "cli/sizing_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string>
+
+#include "cli/argument_values.h"
 
 namespace meridun {
 
@@ -12,11 +11,7 @@ namespace {
 // A whole text as one finite number, or false.
 bool wholeReal(std::string_view text, double& value) {
     const std::string held(text);
-    if (held.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(held.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
+    return parseReal(held.c_str(), value);
 }
 
 // Comma-separated numbers, at most capacity of them, none empty.

@@ -1,5 +1,6 @@
 #include "cli/sizing_report.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,9 +66,13 @@ void printBaseLines(const WorkingSet& ws, const ResultFigures& figures, const Si
         for (const FigureLine& line : tableFigureLines(ws, figures)) std::printf("%s\n", line.text);
         return;
     }
+    // The lines without a unit read as in the table; the coefficients are
+    // those of the fit in metric units.
+    WorkingSet shownWs = ws;
+    shownWs.curveFit = shownFit(options, ws.curveFit);
+    const std::array<FigureLine, figureLineCount> table = tableFigureLines(shownWs, figures);
     const WellData& well = ws.wellData;
-    const CurveFit fit = shownFit(options, ws.curveFit);
-    std::printf("       %d stages, %6.1f RPM\n", ws.stages, ws.rpm);
+    std::printf("%s\n", table[stagesLine].text);
     std::printf("Total Dynamic Head   =  %7.2f m\n", shown(options, Quantity::length, figures.operatingHeadFeet));
     std::printf("Outlet Pressure      =  %7.2f kPa\n", shown(options, Quantity::pressure, well.outletPressure));
     std::printf("Standing Water Level =  %7.2f m\n", shown(options, Quantity::length, well.standingWaterLevel));
@@ -77,9 +82,7 @@ void printBaseLines(const WorkingSet& ws, const ResultFigures& figures, const Si
                 shown(options, Quantity::specificCapacity, well.specificCapacity));
     std::printf("Flow Rate            = %8.1f m3/h\n", shown(options, Quantity::flow, ws.results.flowRate));
     std::printf("Hydraulic Power      =  %7.2f kW\n", shown(options, Quantity::power, figures.hydraulicHp));
-    std::printf("Percent of Max Eff.  =  %7.2f %%\n", figures.percentOfMax);
-    std::printf("         C1 = %11.4e\n         C2 = %11.4e\n         C3 = %11.4e\n         C4 = %11.4e\n", fit.c1,
-                fit.c2, fit.c3, fit.c4);
+    for (const int line : {percentLine, c1Line, c2Line, c3Line, c4Line}) std::printf("%s\n", table[line].text);
 }
 
 void printSystemLines(const Sizing& sizing, const SizingOptions& options) {

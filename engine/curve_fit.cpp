@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/affinity.h"
+
 namespace meridun {
 
 namespace {
@@ -18,22 +20,17 @@ int lastPointIndex(const PumpCurve& curve) {
 }
 
 double curveEndFlow(const WorkingSet& ws) {
-    const PumpCurve& curve = ws.pumpCurve;
-    return curve.flow[lastPointIndex(curve)] * ws.rpm / curve.curveRpm;
+    return convertedFlow(ws, ws.pumpCurve.flow[lastPointIndex(ws.pumpCurve)]);
 }
 
 int16_t fitPumpCurve(WorkingSet& ws) {
     const PumpCurve& curve = ws.pumpCurve;
-    // Reals before any ratio is taken: the stage ratio is never an integer division.
-    const double curveStages = curve.curveStages;
-    const double stages = ws.stages;
     if (curve.curveRpm <= 0.0) return fitFailed;
-    if (curveStages <= 0.0) return fitFailed;
+    if (curve.curveStages <= 0) return fitFailed;
 
     const int points = heldPointCount(curve);
-    // Affinity rule for heads: square of the speed ratio times the stage ratio.
-    const double headScale =
-        (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm) * (stages / curveStages);
+    // Every converted head enters the sums through this one factor.
+    const double scale = headScale(ws);
 
     double design[maxCurvePoints][cubicTermCount];
     for (int i = 0; i < points; ++i) design[i][0] = 1.0;
@@ -58,7 +55,7 @@ int16_t fitPumpCurve(WorkingSet& ws) {
     for (int j = 0; j < cubicTermCount; ++j) {
         double sum = 0.0;
         for (int i = 0; i < points; ++i) {
-            sum = sum + design[i][j] * curve.head[i] * pointWeight * headScale;
+            sum = sum + design[i][j] * curve.head[i] * pointWeight * scale;
         }
         normalVector[j] = sum;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/affinity.h"
 #include "engine/calc_bounds.h"
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
@@ -31,7 +32,7 @@ double solveFlowForHead(const WorkingSet& ws, double targetHead) {
     const double endFlowGpm = curve.flow[lastPointIndex(curve)];
     double lowGpm = 0.0;
     // 1.25 times the end of the curve at the current speed, as two terms.
-    double highGpm = endFlowGpm * ws.rpm / curve.curveRpm + endFlowGpm * bracketOverrun * ws.rpm / curve.curveRpm;
+    double highGpm = convertedFlow(ws, endFlowGpm) + convertedFlow(ws, endFlowGpm * bracketOverrun);
     const double tolerancePercent = accuracyInRange(ws.calcSettings.accuracy);
     const int16_t passLimit = iterationLimitInRange(ws.calcSettings.iterationLimit);
     double errorPercent = startErrorFactor * tolerancePercent;

@@ -1,7 +1,6 @@
 #include "entry/current_data_view.h"
 
-#include <cmath>
-
+#include "engine/affinity.h"
 #include "platform/console/console.h"
 #include "shell/screen_kit.h"
 
@@ -17,16 +16,11 @@ int16_t viewCurrentData(const WorkingSet& ws) {
     console::setRegion(2, 2, 79, 23);
     console::writeFormat("        %d PUMP CURVE POINTS\n\n\r", curve.pointCount);
 
-    // A curve without its own stages and speed cannot be scaled: as entered.
-    const bool scalable = curve.curveStages >= 1 && curve.curveRpm > 0.0 && std::isfinite(curve.curveRpm);
-    const double stageRatio = scalable ? static_cast<double>(ws.stages) / curve.curveStages : 1.0;
-    const double speedSquared = scalable ? (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm) : 1.0;
-    const double speed = scalable ? ws.rpm : 1.0;
-    const double curveSpeed = scalable ? curve.curveRpm : 1.0;
+    const bool scalable = convertible(curve);
     const int count = heldPointCount(curve);
     for (int k = 1; k <= count; ++k) {
-        const double head = (curve.head[k - 1] * stageRatio) * speedSquared;
-        const double flow = (curve.flow[k - 1] * speed) / curveSpeed;
+        const double head = scalable ? convertedHeadByRatios(ws, curve.head[k - 1]) : curve.head[k - 1];
+        const double flow = scalable ? convertedFlow(ws, curve.flow[k - 1]) : curve.flow[k - 1];
         console::writeFormat("  H%2d = %7.2f, Q%2d = %7.2f", k, head, k, flow);
         // The 20th point is on the region's last row: a line feed would scroll.
         if (k != maxCurvePoints) console::writeText("\n\r");

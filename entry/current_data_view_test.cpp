@@ -88,6 +88,17 @@ TEST_F(CurrentDataViewTest, TheCurveIsShownAtTheCurrentStagesAndSpeed) {
     }
 }
 
+// 142.83 feet of two stages at 3450 RPM is 55.125 at three stages and 1750
+// RPM when the head is multiplied out first (the saved case and the table
+// show 55.12); taking both ratios before the head puts it a bit above.
+TEST_F(CurrentDataViewTest, TheRatiosAreTakenBeforeTheHead) {
+    ws_.pumpCurve.head[0] = 142.83;
+    ws_.stages = 3;
+    ws_.rpm = 1750;
+    EXPECT_FALSE(view());
+    EXPECT_EQ(textAt(2, 4, 30), "  H 1 =   55.13, Q 1 =    0.00");
+}
+
 TEST_F(CurrentDataViewTest, ACurveWithoutItsOwnSpeedIsShownAsEntered) {
     ws_.pumpCurve.curveRpm = 0;
     ws_.pumpCurve.curveStages = 0;

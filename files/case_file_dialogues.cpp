@@ -6,22 +6,15 @@
 #include "engine/calc_messages.h"
 #include "entry/current_data_view.h"
 #include "files/case_file_format.h"
+#include "files/case_messages.h"
 #include "files/directory_listing_screen.h"
 #include "platform/console/console.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
+#include "shell/file_messages.h"
 #include "shell/screen_kit.h"
 
 namespace meridun {
-
-namespace {
-
-int16_t report(const WorkingSet& ws, const char* message) {
-    showStatusAndWait(ws.colorScheme.messageColor, message);
-    return 1;
-}
-
-}  // namespace
 
 int16_t saveCase(WorkingSet& ws) {
     listDirectory(ws);
@@ -31,10 +24,10 @@ int16_t saveCase(WorkingSet& ws) {
     const std::string bytes = formatCase(ws);
     // A case that would come back as another, or be refused, never replaces
     // a file: the one on disk may be the only copy of the curve.
-    if (!readsBackAsHeld(ws, bytes)) return report(ws, calcOutcomeMessage(CalcOutcome::badData));
+    if (!readsBackAsHeld(ws, bytes)) return reportAndWait(ws, calcOutcomeMessage(CalcOutcome::badData));
     // The old file stays whole until the new one is safely on disk.
     if (!os::replaceFile(name.c_str(), bytes.data(), bytes.size()))
-        return report(ws, "Error, cannot write to file...");
+        return reportAndWait(ws, cannotWriteMessage);
     setCaseName(ws, name.c_str());
     return 0;
 }
@@ -46,7 +39,7 @@ int16_t retrieveCase(WorkingSet& ws) {
     const std::string name = os::nameFromScreen(ws.inputBuffer);
     CaseReadStatus status;
     ws.dataFile = openCaseFile(name.c_str(), status);
-    if (ws.dataFile == nullptr) return report(ws, "Error reading file...");
+    if (ws.dataFile == nullptr) return reportAndWait(ws, caseUnreadableMessage);
     CaseRecord record;
     status = readCase(ws.dataFile, record);
     std::fclose(ws.dataFile);
@@ -55,8 +48,8 @@ int16_t retrieveCase(WorkingSet& ws) {
     switch (status) {
     case CaseReadStatus::read: break;
     case CaseReadStatus::cannotOpen:
-    case CaseReadStatus::readError: return report(ws, "Error reading file...");
-    default: return report(ws, "Improper data file...");
+    case CaseReadStatus::readError: return reportAndWait(ws, caseUnreadableMessage);
+    default: return reportAndWait(ws, caseImproperMessage);
     }
     takeCase(ws, record);
     setCaseName(ws, name.c_str());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/affinity.h"
 #include "files/efficiency_block.h"
 #include "platform/os/files.h"
 #include "platform/text/format.h"
@@ -65,14 +66,8 @@ struct ScaledPoint {
 // stands as entered.
 ScaledPoint scaledPoint(const WorkingSet& ws, int i) {
     const PumpCurve& curve = ws.pumpCurve;
-    const double curveStages = curve.curveStages;
-    const double stages = ws.stages;
-    const double rpm = ws.rpm;
-    const double curveRpm = curve.curveRpm;
-    const bool scalable = curveStages >= 1.0 && curveRpm > 0.0 && std::isfinite(curveRpm);
-    if (!scalable) return {curve.head[i], curve.flow[i]};
-    return {((curve.head[i] * (stages / curveStages)) * (rpm * rpm)) / (curveRpm * curveRpm),
-            (curve.flow[i] * rpm) / curveRpm};
+    if (!convertible(curve)) return {curve.head[i], curve.flow[i]};
+    return {convertedHead(ws, curve.head[i]), convertedFlow(ws, curve.flow[i])};
 }
 
 // Read back as written: within half the last decimal the format keeps, and

@@ -86,6 +86,19 @@ TEST(CaseFileTest, AWhatIfChangeIsSavedAsTheChangedPump) {
     EXPECT_EQ(ws.pumpCurve.flow[3], 150.0);
 }
 
+// The head is multiplied out before the speeds divide it: 142.83 feet of two
+// stages at 3450 RPM is 55.125 exactly at three stages and 1750 RPM, which
+// the file writes as 55.12 (the current data view shows 55.13).
+TEST(CaseFileTest, AChangedHeadIsMultipliedOutBeforeItIsDivided) {
+    meridun::WorkingSet ws;
+    setWorkedExample(ws);
+    ws.pumpCurve.head[0] = 142.83;
+    ws.stages = 3;
+    ws.rpm = 1750;
+    const std::string bytes = meridun::formatCase(ws);
+    EXPECT_EQ(bytes.substr(0, 22), "4\r\n\r  55.12    0.00\r\n\r") << bytes;
+}
+
 TEST(CaseFileTest, ValuesComeBackRoundedToTheirDecimals) {
     meridun::WorkingSet ws;
     setWorkedExample(ws);

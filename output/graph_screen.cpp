@@ -2,6 +2,7 @@
 
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
+#include "output/plot_messages.h"
 #include "output/pump_curve_plot.h"
 #include "output/results_graph.h"
 #include "platform/console/console.h"
@@ -13,11 +14,6 @@ namespace {
 
 graphics::Framebuffer draw(const WorkingSet& ws, RenderGraph render, const graphics::PictureFormat& format) {
     return render(ws, format.pixelWidth, format.pixelHeight, format.palette);
-}
-
-int16_t reportAndWait(const WorkingSet& ws, const char* message) {
-    showStatusAndWait(ws.colorScheme.messageColor, message);
-    return 1;
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ int16_t drawResultsGraph(const WorkingSet& ws) {
 int16_t drawPumpCurve(WorkingSet& ws) {
     console::setTextColor(ws.colorScheme.messageColor);
     if (fitPumpCurve(ws) != fitDone) {
-        return reportAndWait(ws, "Error forming pump curve, press a key to continue...");
+        return reportAndWait(ws, curveFitErrorMessage);
     }
     graphics::PictureFormat format;
     if (!startGraphics(format)) {

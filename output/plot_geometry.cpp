@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/affinity.h"
 #include "engine/curve_fit.h"
 
 namespace meridun {
@@ -43,7 +44,7 @@ bool plotPoint(double x, double y, graphics::Point& point) {
 // The flow step of a trace: at a lower speed the axis keeps the entered
 // last flow, and the trace stops at the end of the curve.
 double traceStep(const WorkingSet& ws, const CurveScales& scales, int steps) {
-    if (scales.speedRatio < 1.0) return ratioOf(scales.axisFlow * ws.rpm, ws.pumpCurve.curveRpm) / steps;
+    if (scales.speedRatio < 1.0) return convertedFlow(ws, scales.axisFlow) / steps;
     return scales.axisFlow / steps;
 }
 
@@ -83,7 +84,8 @@ CurveScales curveScales(const WorkingSet& ws) {
     CurveScales scales;
     scales.speedRatio = ratioOf(ws.rpm, curve.curveRpm);
     scales.stageRatio = ratioOf(static_cast<double>(ws.stages), static_cast<double>(curve.curveStages));
-    scales.headScale = ratioOf(ws.rpm * ws.rpm, curve.curveRpm * curve.curveRpm) * scales.stageRatio;
+    scales.headScale = curve.curveRpm != 0.0 && curve.curveStages != 0 ? headScale(ws)
+                                                                        : std::numeric_limits<double>::quiet_NaN();
     scales.endFlow = curve.curveRpm != 0.0 ? curveEndFlow(ws) : std::numeric_limits<double>::quiet_NaN();
     scales.axisFlow = scales.speedRatio < 1.0 ? lastFlow(ws) : scales.endFlow;
     scales.axisHead = scales.headScale < 1.0 ? firstHead(ws) : firstHead(ws) * scales.headScale;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "engine/affinity.h"
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 
@@ -14,19 +15,16 @@ ConvertedCurve convertCurve(const WorkingSet& ws) {
     converted.pointCount = count;
     // Until a curve has been entered whole its own stages and speed may be 0
     // (a report printed then): the points are shown as they stand.
-    if (curve.curveStages < 1 || !(curve.curveRpm > 0.0)) {
+    if (!convertible(curve)) {
         for (int i = 0; i < count; ++i) {
             converted.head[i] = curve.head[i];
             converted.flow[i] = curve.flow[i];
         }
         return converted;
     }
-    // Stage counts as reals: the ratio is never an integer division.
-    const double stageRatio = static_cast<double>(ws.stages) / static_cast<double>(curve.curveStages);
     for (int i = 0; i < count; ++i) {
-        // Heads with the stage ratio and the square of the speed ratio, flows with the speed ratio.
-        converted.head[i] = curve.head[i] * stageRatio * (ws.rpm * ws.rpm) / (curve.curveRpm * curve.curveRpm);
-        converted.flow[i] = curve.flow[i] * ws.rpm / curve.curveRpm;
+        converted.head[i] = convertedHead(ws, curve.head[i]);
+        converted.flow[i] = convertedFlow(ws, curve.flow[i]);
     }
     return converted;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/affinity.h"
 #include "engine/curve_fit.h"
 #include "output/plot_geometry.h"
 #include "output/result_figures.h"
@@ -108,7 +109,7 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     for (int i = 1; i <= points; ++i) {
         drawFormatted(canvas, {rightX, truncatePixel((i + 3) * Y / 40)}, "H%2d = %7.2f, Q%2d = %8.1f", i,
                       curve.head[i - 1] * scales.headScale * units.perFoot, i,
-                      ratioOf(curve.flow[i - 1] * ws.rpm, curve.curveRpm) * units.perGpm);
+                      convertedFlow(ws, curve.flow[i - 1]) * units.perGpm);
     }
 
     graphics::setColor(canvas, colors.messageColor);

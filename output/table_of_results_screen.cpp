@@ -53,10 +53,7 @@ int16_t showTableOfResults(const WorkingSet& ws) {
     showPoints(ws, figures.curve);
 
     console::setRegion(1, 1, console::screenColumns, console::screenRows);
-    console::setTextColor(colors.outline);
-    console::moveCursor(1, statusRow);
-    console::clearToEndOfLine();
-    console::writeText("Press any key to return to calculation menu...");
+    showStatusColouredFirst(colors.outline, "Press any key to return to calculation menu...");
     if (figures.outOfRange) {
         // The warning alone takes the status line.
         showStatusColouredFirst(colors.messageColor, outOfRangeWarning);

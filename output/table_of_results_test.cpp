@@ -170,6 +170,18 @@ TEST_F(TableOfResultsTest, TheListedPointsFollowTheStagesAndSpeed) {
     }
 }
 
+// 142.83 feet of two stages at 3450 RPM, multiplied out before the speeds
+// divide it, is 55.125 exactly at three stages and 1750 RPM; the printed
+// report lists the same points (the current data view shows 55.13).
+TEST_F(TableOfResultsTest, AListedHeadIsMultipliedOutBeforeItIsDivided) {
+    ws_.pumpCurve.head[0] = 142.83;
+    ws_.stages = 3;
+    ws_.rpm = 1750.0;
+    show();
+    EXPECT_EQ(textAt(46, 4, 30), "  H 1 =   55.12, Q 1 =    0.00");
+    EXPECT_EQ(textAt(46, 7, 30), "  H 4 =   57.89, Q 4 =  152.17");
+}
+
 TEST_F(TableOfResultsTest, AlarmColoursMarkNoPressureAndAFlowBeyondTheCurve) {
     ASSERT_EQ(meridun::solveOperatingPoint(ws_), meridun::CalcOutcome::solved);
     const std::string inRange = "Press any key to return to calculation menu...                                  ";

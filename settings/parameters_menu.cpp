@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "settings/color_scheme_menu.h"
 #include "settings/settings_file.h"
+#include "shell/file_messages.h"
 #include "shell/menu.h"
 #include "shell/screen_kit.h"
 #include "shell/text_convert.h"
@@ -137,8 +138,7 @@ int16_t setScanDivisions(WorkingSet& ws) {
 
 int16_t saveSettings(WorkingSet& ws) {
     if (writeSettings(ws)) return 0;
-    showStatusAndWait(ws.colorScheme.messageColor, "Error, cannot write to file...");
-    return 1;
+    return reportAndWait(ws, cannotWriteMessage);
 }
 
 }  // namespace meridun

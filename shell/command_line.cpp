@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/argument_values.h"
 #include "cli/output_fields.h"
 #include "cli/select_command.h"
 #include "cli/sizing_options.h"
@@ -21,6 +22,7 @@
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
 #include "files/case_file_format.h"
+#include "output/plot_messages.h"
 #include "output/pump_curve_plot.h"
 #include "output/result_figures.h"
 #include "output/results_graph.h"
@@ -35,7 +37,6 @@ namespace {
 constexpr char programName[] = "meridun";
 constexpr char versionText[] = "meridun " MERIDUN_VERSION "\n";
 
-constexpr char fitErrorMessage[] = "Error forming pump curve, press a key to continue...";
 constexpr char standardOutputName[] = "-";
 
 constexpr int defaultPictureWidth = 640;
@@ -74,15 +75,6 @@ struct Options {
 
 // ---- Reading the arguments -------------------------------------------------
 
-// A whole argument as one finite number, or false.
-bool parseReal(const char* text, double& value) {
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
-}
-
 bool parseStages(const char* text, int16_t& value) {
     if (text == nullptr || *text == '\0') return false;
     char* end = nullptr;
@@ -90,30 +82,6 @@ bool parseStages(const char* text, int16_t& value) {
     const long number = std::strtol(text, &end, 10);
     if (*end != '\0' || errno != 0 || number < INT16_MIN || number > INT16_MAX) return false;
     value = static_cast<int16_t>(number);
-    return true;
-}
-
-bool parseWell(const char* text, WellData& well) {
-    const std::string_view all(text);
-    const std::size_t first = all.find(',');
-    const std::size_t second = first == std::string_view::npos ? first : all.find(',', first + 1);
-    if (second == std::string_view::npos) return false;
-    const std::string parts[] = {std::string(all.substr(0, first)), std::string(all.substr(first + 1, second - first - 1)),
-                                 std::string(all.substr(second + 1))};
-    return parseReal(parts[0].c_str(), well.specificCapacity) && parseReal(parts[1].c_str(), well.standingWaterLevel) &&
-           parseReal(parts[2].c_str(), well.outletPressure);
-}
-
-bool parseSize(const char* text, int& width, int& height) {
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X')) return false;
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0') return false;
-    if (w < smallestPicture || h < smallestPicture || w > largestPicture || h > largestPicture) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
     return true;
 }
 
@@ -173,7 +141,9 @@ constexpr OptionEntry optionTable[] = {
     {"--output", "-o", inGraph, "FILE", "write the PNG to FILE, or with - to standard output",
      [](const char* v, Options& o) { return *(o.pictureFile = v) != '\0'; }},
     {"--size", nullptr, inGraph, "WxH", "the picture's width and height in pixels, 16 to 8192 (640x480)",
-     [](const char* v, Options& o) { return parseSize(v, o.pictureWidth, o.pictureHeight); }},
+     [](const char* v, Options& o) {
+         return parseSize(v, smallestPicture, largestPicture, o.pictureWidth, o.pictureHeight);
+     }},
     {"--curve", nullptr, inGraph, nullptr, "the plot of the pump curve instead of the results graph",
      [](const char*, Options& o) { return o.curvePlot = true; }},
     {"--lift", nullptr, inEvery, "FT", "the rise from the wellhead to the point of use (ft; negative when lower)",
@@ -306,67 +276,68 @@ const OptionEntry* findOption(std::string_view name, Command command) {
 
 std::string quoted(std::string_view text) { return "'" + printableName(text) + "'"; }
 
-// Options and case names in any order; "--" ends the options, "--name=value"
-// is "--name value". False with the reason on a usage error.
+// The option at argv[i] with its value, "--name=value" or the next argument
+// (i then moves past it). False with the reason on a usage error.
+bool takeOption(Command command, int argc, char** argv, int& i, Options& options, std::string& error) {
+    const std::string_view arg(argv[i]);
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const OptionEntry* option = findOption(name, command);
+    if (option == nullptr) {
+        error = "unknown option " + quoted(name);
+        return false;
+    }
+    const char* value = nullptr;
+    if (equals != std::string_view::npos) {
+        if (option->valueName == nullptr) {
+            error = "option " + std::string(option->name) + " takes no value";
+            return false;
+        }
+        value = argv[i] + equals + 1;
+    } else if (option->valueName != nullptr) {
+        if (i + 1 >= argc) {
+            error = "option " + std::string(name) + " needs a value (" + option->valueName + ")";
+            return false;
+        }
+        value = argv[++i];
+    }
+    if (!option->take(value, options)) {
+        error = "bad value " + quoted(value) + " for " + std::string(name) + " (" + option->valueName + ")";
+        return false;
+    }
+    return true;
+}
+
+// What a command still lacks once its options are read, or nothing.
+std::string missingFromCommand(Command command, const Options& options) {
+    if (options.cases.empty()) return "no case file given";
+    if (command == Command::compare && !options.haveWell) return "compare needs --well SC,SWL,PSI";
+    if (command == Command::graph && options.pictureFile == nullptr) return "graph needs -o FILE.png";
+    if (command == Command::graph && options.cases.size() != 1) {
+        return "graph takes one case file, not " + std::to_string(options.cases.size());
+    }
+    if (options.csv && options.sizing.json) return "--csv and --json cannot go together";
+    return {};
+}
+
+// Options and case names in any order; "--" ends the options. False with the
+// reason on a usage error.
 bool parseArguments(Command command, int argc, char** argv, Options& options, std::string& error) {
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == standardOutputName) {
             options.cases.push_back(argv[i]);
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-        const std::string_view name = arg.substr(0, equals);
-        const OptionEntry* option = findOption(name, command);
-        if (option == nullptr) {
-            error = "unknown option " + quoted(name);
+        } else if (!takeOption(command, argc, argv, i, options, error)) {
             return false;
+        } else if (options.help) {
+            return true;  // the help is all that is asked
         }
-        const char* value = nullptr;
-        if (equals != std::string_view::npos) {
-            if (option->valueName == nullptr) {
-                error = "option " + std::string(option->name) + " takes no value";
-                return false;
-            }
-            value = argv[i] + equals + 1;
-        } else if (option->valueName != nullptr) {
-            if (i + 1 >= argc) {
-                error = "option " + std::string(name) + " needs a value (" + option->valueName + ")";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (!option->take(value, options)) {
-            error = "bad value " + quoted(value) + " for " + std::string(name) + " (" + option->valueName + ")";
-            return false;
-        }
-        if (options.help) return true;
     }
-    if (options.cases.empty()) {
-        error = "no case file given";
-        return false;
-    }
-    if (command == Command::compare && !options.haveWell) {
-        error = "compare needs --well SC,SWL,PSI";
-        return false;
-    }
-    if (command == Command::graph && options.pictureFile == nullptr) {
-        error = "graph needs -o FILE.png";
-        return false;
-    }
-    if (command == Command::graph && options.cases.size() != 1) {
-        error = "graph takes one case file, not " + std::to_string(options.cases.size());
-        return false;
-    }
-    if (options.csv && options.sizing.json) {
-        error = "--csv and --json cannot go together";
-        return false;
-    }
+    error = missingFromCommand(command, options);
+    if (!error.empty()) return false;
     finishSizingOptions(options.sizing, options.whatIfs.outletPressure, options.whatIfs.flowRate, options.well);
     return true;
 }
@@ -692,7 +663,7 @@ std::string drawRequestedGraph(const char* path, const Options& options, graphic
     }
     WorkingSet ws = settings;
     std::string failure = prepareCase(path, options, ws);
-    if (failure.empty() && fitPumpCurve(ws) != fitDone) failure = fitErrorMessage;
+    if (failure.empty() && fitPumpCurve(ws) != fitDone) failure = curveFitErrorMessage;
     if (!failure.empty()) {
         reportFailure(path, failure);
         return failure;

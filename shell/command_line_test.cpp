@@ -1,8 +1,10 @@
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -239,6 +241,34 @@ TEST_F(CommandLineTest, ArgumentsStatusOutputAndErrors) {
     char name[] = "meridun";
     char* alone[] = {name, nullptr};
     EXPECT_FALSE(meridun::isCommandLine(1, alone));
+}
+
+// Standard output on a full device: every command, select too, says so once.
+TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenIsNamedOnce) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+    write("good.dat", harness::workedExampleBytes);
+    const std::vector<std::vector<const char*>> commands = {
+        {"meridun", "report", "good.dat"},
+        {"meridun", "select", "--well", "15,80,40", "--need", "100", "good.dat"},
+    };
+    for (std::vector<const char*> words : commands) {
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int full = ::open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        ::dup2(full, STDOUT_FILENO);
+        ::close(full);
+        testing::internal::CaptureStderr();
+        words.push_back(nullptr);
+        const int status = meridun::runCommandLine(static_cast<int>(words.size()) - 1, const_cast<char**>(words.data()));
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::fflush(stdout);
+        std::clearerr(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        EXPECT_EQ(status, meridun::commandCaseFailed) << words[1];
+        EXPECT_EQ(err, "meridun: cannot write the output\n") << words[1];
+    }
 }
 
 TEST_F(CommandLineTest, EachCommandsHelpGivesEveryOptionWithAnExample) {

@@ -54,9 +54,7 @@ int16_t drawMainMenu(const WorkingSet& ws) {
 
     drawMenuItems(ws, mainMenu);
 
-    console::moveCursor(1, statusRow);
-    console::clearToEndOfLine();
-    console::writeText(mainMenu.statusTitle);
+    showStatusColouredFirst(ws.colorScheme.outline, mainMenu.statusTitle);
 
     console::setTextColor(ws.colorScheme.foreground);
     console::moveCursor(1, 1);

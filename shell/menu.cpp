@@ -20,10 +20,7 @@ void showStatusTitle(const WorkingSet& ws, const MenuLayout& menu) {
 
 void drawMenu(const WorkingSet& ws, const MenuLayout& menu) {
     clearArea(2, 2, menu.clearRight, 23);
-    console::setTextColor(ws.colorScheme.outline);
-    console::moveCursor(1, statusRow);
-    console::clearToEndOfLine();
-    console::writeText(menu.statusTitle);
+    showStatusColouredFirst(ws.colorScheme.outline, menu.statusTitle);
     drawMenuItems(ws, menu);
     console::moveCursor(1, 1);
 }

@@ -201,4 +201,9 @@ void showStatusAndWait(int16_t color, const char* text) {
     waitForKey();
 }
 
+int16_t reportAndWait(const WorkingSet& ws, const char* message) {
+    showStatusAndWait(ws.colorScheme.messageColor, message);
+    return 1;
+}
+
 }  // namespace meridun

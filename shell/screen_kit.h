@@ -70,4 +70,8 @@ void waitForKey();
 // A status that must be read before anything goes on: shown, then any key.
 void showStatusAndWait(int16_t color, const char* text);
 
+// A failure the user must read: the message in messageColor, any key, and
+// the status of a dialogue that failed, 1.
+int16_t reportAndWait(const WorkingSet& ws, const char* message);
+
 }  // namespace meridun

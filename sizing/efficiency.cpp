@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/affinity.h"
 #include "engine/calc_bounds.h"
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
@@ -29,7 +30,7 @@ bool fitEfficiency(const WorkingSet& ws, EfficiencyFit& fit) {
     points.stages = 1;
     points.rpm = 1.0;
     for (int i = 0; i < curve.pointCount; ++i) {
-        asCurve.flow[i] = curve.flow[i] * ws.rpm / curve.curveRpm;
+        asCurve.flow[i] = convertedFlow(ws, curve.flow[i]);
         asCurve.head[i] = efficiency.percent[i];
     }
     if (fitPumpCurve(points) != fitDone) return false;
@@ -62,7 +63,7 @@ PowerFigures powerFigures(const WorkingSet& ws, const EfficiencyFit& fit, double
     double firstGpm = curveEndFlow(ws);
     for (int i = 0; i < ws.pumpEfficiency.pointCount && i < maxCurvePoints; ++i) {
         if (ws.pumpEfficiency.percent[i] > noEfficiency) {
-            firstGpm = curve.flow[i] * ws.rpm / curve.curveRpm;
+            firstGpm = convertedFlow(ws, curve.flow[i]);
             break;
         }
     }
