@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/calculate_results.h"
-#include "engine/sample_curves.h"
-#include "engine/worked_example.h"
 #include "platform/console.h"
 #include "platform/renderer.h"
 #include "shell/screen_kit.h"
 #include "shell/working_set.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include "engine/calculate_results.h"
 #include "engine/curve_fit.h"
-#include "engine/engine_test_support.h"
-#include "engine/worked_example.h"
 #include "engine/what_if_changes.h"
 #include "engine/what_if_rules.h"
 #include "platform/console.h"
@@ -17,6 +15,8 @@
 #include "tests/harness/fake_command.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/support/engine_checks.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <iterator>
 #include <string>
 
-#include "engine/engine_test_support.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
-#include "tests/harness/worked_example.h"
+#include "tests/support/engine_checks.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

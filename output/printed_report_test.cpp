@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/operating_point.h"
-#include "engine/sample_curves.h"
-#include "engine/worked_example.h"
 #include "platform/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/fake_command.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_test_support.h"
 #include "platform/png_file.h"
 #include "platform/renderer.h"
+#include "tests/support/picture_checks.h"
 
 namespace {
 

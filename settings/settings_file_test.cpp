@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "settings/settings_test_support.h"
 #include "shell/main_menu.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/support/scratch_directory.h"
 
 namespace meridun {
 namespace {
