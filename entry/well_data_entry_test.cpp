@@ -93,7 +93,9 @@ TEST_F(WellDataEntryTest, AStaticHeadAboveTheFirstCurveHeadWarnsAndWaits) {
             console_.keys.type("x");
         }
         EXPECT_TRUE(enter(""));
-        if (!c.warns) EXPECT_EQ(rowText(25), statusText("Enter Well Data..."));
+        if (!c.warns) {
+            EXPECT_EQ(rowText(25), statusText("Enter Well Data..."));
+        }
         EXPECT_EQ(status_, 0);
         EXPECT_TRUE(cursorHidden());
     }
