@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/calculate_results_screen.h"
-#include "engine/sample_curves.h"
-#include "engine/worked_example.h"
 #include "platform/console/console.h"
 #include "platform/terminal/renderer.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 #include "shell/screen_kit.h"
 #include "shell/working_set.h"
 

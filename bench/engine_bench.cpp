@@ -6,7 +6,7 @@
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "engine/operating_point.h"
-#include "engine/sample_curves.h"
+#include "tests/support/sample_curves.h"
 
 namespace meridun {
 namespace {

@@ -3,7 +3,9 @@
 // of each frame (without the synchronized-output brackets), as the program
 // sends it to a terminal without REP and to one with it. Goals: every named
 // text frame within 1.15 times its floor, the menu drawn again after a
-// refusal under 100 bytes. Prints a table; exits 1 when a goal is missed.
+// refusal under 100 bytes. Prints a table; exits 1 when a goal is missed, or
+// when a frame played into the model terminal does not show its screen: the
+// bytes of a wrong frame are no figure.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "bench/frame_floor.h"
 #include "platform/terminal/renderer.h"
 #include "tests/frames/frame_session.h"
+#include "tests/support/model_terminal.h"
 
 namespace {
 
@@ -36,6 +39,23 @@ floorbench::TerminalState stateOf(const terminal::Renderer& r, bool first) {
 
 std::size_t screenPart(std::size_t length) { return length > bracketBytes ? length - bracketBytes : 0; }
 
+// Renders the frame into out, plays it into the model, and gives its length;
+// false in shown when the model refuses it or shows something else.
+std::size_t renderAndPlay(terminal::Renderer& r, terminal_model::ModelTerminal& model, const frames::Frame& frame,
+                          bool& shown) {
+    const std::size_t length = terminal::renderUpdate(r, frame.screen, out.data(), out.size());
+    std::string fault;
+    if (!terminal_model::replay(model, out.data(), length, fault)) {
+        std::fprintf(stderr, "frame \"%s\": the model terminal refused it: %s\n", frame.name.c_str(), fault.c_str());
+        shown = false;
+    } else if (const auto found = terminal_model::differences(model, frame.screen, terminal::ColorMode::ansi16);
+               !found.empty()) {
+        std::fprintf(stderr, "frame \"%s\" does not show its screen: %s\n", frame.name.c_str(), found.front().c_str());
+        shown = false;
+    }
+    return length;
+}
+
 }  // namespace
 
 int main() {
@@ -44,6 +64,8 @@ int main() {
     terminal::startRenderer(plain, terminal::ColorMode::ansi16, 80, 25);
     terminal::startRenderer(repeating, terminal::ColorMode::ansi16, 80, 25);
     terminal::setDrawingTraits(repeating, {true, true});
+    terminal_model::ModelTerminal plainModel(80, 25), repeatingModel(80, 25);
+    bool shown = true;
     std::printf("%-36s %8s %8s %8s %7s\n", "frame", "bytes", "with REP", "floor", "ratio");
     bool met = true;
     std::size_t typingBytes = 0, typingFloor = 0, typingFrames = 0;
@@ -51,9 +73,8 @@ int main() {
     for (std::size_t i = 0; i < session.size(); ++i) {
         const bool first = i == 0;
         const floorbench::TerminalState before = stateOf(plain, first);
-        const std::size_t bytes = screenPart(terminal::renderUpdate(plain, session[i].screen, out.data(), out.size()));
-        const std::size_t withRepeat =
-            screenPart(terminal::renderUpdate(repeating, session[i].screen, out.data(), out.size()));
+        const std::size_t bytes = screenPart(renderAndPlay(plain, plainModel, session[i], shown));
+        const std::size_t withRepeat = screenPart(renderAndPlay(repeating, repeatingModel, session[i], shown));
         const std::size_t floor =
             floorbench::floorBytes(first ? session[i].screen : session[i - 1].screen, !first, session[i].screen, before);
         totalBytes += bytes;
@@ -75,5 +96,6 @@ int main() {
                 static_cast<double>(totalBytes) / static_cast<double>(totalFloor));
     std::printf("goals (named frames within %.2f of the floor, redraw after a refusal under %zu bytes): %s\n",
                 floorGoal, redrawGoal, met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    if (!shown) std::printf("a frame did not show its screen: the figures stand for nothing\n");
+    return met && shown ? 0 : 1;
 }

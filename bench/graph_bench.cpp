@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/operating_point.h"
-#include "engine/sample_curves.h"
 #include "output/results_graph.h"
+#include "tests/support/sample_curves.h"
 
 namespace {
 

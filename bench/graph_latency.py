@@ -18,17 +18,16 @@ pseudo-terminal, and the ratio of the medians (goal: at most 2).
     bench/graph_latency.py build/meridun [sixel|kitty] [runs] [640|1280]
 """
 import base64
-import fcntl
 import os
-import pty
 import re
-import select
 import statistics
 import struct
 import sys
 import tempfile
-import termios
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_terminal import COLUMNS, ROWS, PtyTerminal  # noqa: E402
 
 WORKED_EXAMPLE = (b"4\r\n\r 250.00    0.00\r\n\r 240.00  100.00\r\n\r 210.00  200.00\r\n\r 150.00  300.00\r\n\r"
                   b"2\r\n\r3450.0\r\n\r  15.00\r\n\r  80.00\r\n\r  40.00\r\n\r")
@@ -37,9 +36,6 @@ SIXEL_GEOMETRY_QUERY = b"\x1b[?2;1;0S"
 KITTY_QUERY = re.compile(rb"\x1b_Gi=(\d+),[^\x1b]*a=q")
 PICTURE_START = {"sixel": b"\x1bP", "kitty": b"\x1b_Ga=T"}
 PICTURE_END = b"\x1b\\\x1b[1;1H"  # the terminator, then the cursor back home
-SETTLE_S = 0.2  # no byte for this long: the program waits for a key
-TIMEOUT_S = 5.0
-COLUMNS, ROWS = 80, 25
 GOAL = 2.0
 
 # Writes its file whole to the terminal each time a key comes.
@@ -54,18 +50,13 @@ while os.read(0, 1):
 """
 
 
-class Terminal:
+class Terminal(PtyTerminal):
+    """A terminal with pixels: sixel, or also the kitty graphics protocol."""
+
     def __init__(self, argv, directory, protocol, cell=(8, 20)):
         self.protocol = protocol
         self.window = (COLUMNS * cell[0], ROWS * cell[1])
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(directory)
-            env = dict(os.environ, TERM="xterm-256color")
-            env.pop("COLORTERM", None)
-            os.execvpe(argv[0], argv, env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * cell[0], ROWS * cell[1]))
+        super().__init__(argv, directory, cell)
 
     def answer(self, output):
         """The replies a terminal with pixels gives to what the program asked."""
@@ -78,44 +69,16 @@ class Terminal:
         if DEVICE_ATTRIBUTES_QUERY in output:
             os.write(self.fd, b"\x1b[?62;4;22c" if self.protocol == "sixel" else b"\x1b[?62;22c")
 
-    def read(self, timeout):
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            return None
-        chunk = os.read(self.fd, 1 << 20)
-        self.answer(chunk)
-        return chunk
-
-    def send(self, text):
-        os.write(self.fd, text.encode())
-        return time.perf_counter()
-
-    def settle(self):
-        """Everything until the program has been quiet for SETTLE_S."""
-        buffer = b""
-        while True:
-            chunk = self.read(SETTLE_S)
-            if chunk is None:
-                return buffer
-            buffer += chunk
-
     def picture(self, start=None, end=PICTURE_END):
-        """The bytes up to the picture's last one, and when that came."""
-        deadline = time.perf_counter() + TIMEOUT_S
-        buffer = b""
+        """The bytes from the picture's first to its last one, and when that came."""
         start = start or PICTURE_START[self.protocol]
-        while True:
-            at = buffer.find(start)
-            if at >= 0 and buffer.find(end, at) >= 0:
-                return buffer[at:], time.perf_counter()
-            chunk = self.read(max(deadline - time.perf_counter(), 0))
-            if chunk is None:
-                raise SystemExit("timed out waiting for the picture after %r" % buffer[-300:])
-            buffer += chunk
 
-    def type(self, text):
-        self.send(text)
-        return self.settle()
+        def whole(buffer):
+            at = buffer.find(start)
+            return at >= 0 and buffer.find(end, at) >= 0
+
+        buffer, when = self.until(whole, "the picture")
+        return buffer[buffer.find(start):], when
 
 
 def picture_size(shown, protocol):

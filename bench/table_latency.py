@@ -14,57 +14,12 @@ minimum, median and maximum in milliseconds.
 With --prefilled no case is typed in, for a build whose data entry menu
 supplies one as soon as it is opened.
 """
-import fcntl
 import os
-import pty
-import select
 import statistics
-import struct
 import sys
-import termios
-import time
 
-FRAME_END = b"\x1b[?2026l"
-SETTLE_S = 0.2  # no byte for this long: the program waits for a key
-TIMEOUT_S = 5.0
-
-
-class Pty:
-    def __init__(self, argv):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            env = dict(os.environ, TERM="xterm-256color")
-            env.pop("COLORTERM", None)
-            os.execvpe(argv[0], argv, env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-
-    def send(self, text):
-        os.write(self.fd, text.encode())
-        return time.perf_counter()
-
-    def settle(self):
-        """Everything until the program has been quiet for SETTLE_S."""
-        buffer = b""
-        while True:
-            ready, _, _ = select.select([self.fd], [], [], SETTLE_S)
-            if not ready:
-                return buffer
-            buffer += os.read(self.fd, 65536)
-
-    def frames(self, count):
-        """Bytes up to the end of the count-th frame, and when its last byte came."""
-        deadline = time.perf_counter() + TIMEOUT_S
-        buffer = b""
-        while buffer.count(FRAME_END) < count:
-            ready, _, _ = select.select([self.fd], [], [], max(deadline - time.perf_counter(), 0))
-            if not ready:
-                raise SystemExit("timed out after %r" % buffer[-300:])
-            buffer += os.read(self.fd, 65536)
-        return buffer, time.perf_counter()
-
-    def type(self, text):
-        self.send(text)
-        return self.settle()
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_terminal import PtyTerminal  # noqa: E402
 
 
 def main():
@@ -72,7 +27,7 @@ def main():
     prefilled = "--prefilled" in sys.argv
     program = os.path.abspath(args[0])
     runs = int(args[1]) if len(args) > 1 else 50
-    term = Pty([program])
+    term = PtyTerminal([program])
     term.settle()
     if prefilled:
         term.type("1")

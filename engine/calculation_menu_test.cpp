@@ -8,9 +8,9 @@
 
 #include "engine/calculate_results_screen.h"
 #include "engine/curve_fit.h"
-#include "engine/engine_test_support.h"
-#include "engine/worked_example.h"
 #include "engine/what_if_dialogues.h"
+#include "tests/support/engine_checks.h"
+#include "tests/support/worked_example.h"
 #include "engine/what_if_rules.h"
 #include "platform/console/console.h"
 #include "shell/screen_kit.h"
@@ -109,13 +109,13 @@ TEST_F(CalculationMenuTest, AMotorSpeedBelowOneIsRefused) {
         SCOPED_TRACE(typed);
         ws_ = makeCase(workedExampleCurve, workedExampleWell);
         meridun::setUpTextScreen(ws_);
-        console_.keys.type("3").type(typed).code(harness::enter);
-        EXPECT_FALSE(run());
-        expectMenuInView();
-        EXPECT_EQ(rowText(25), status("Motor RPM must be at least 1, reenter!"));
-        EXPECT_EQ(harness::attributeAt(1, 25), message);
-        EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
-        EXPECT_EQ(ws_.rpm, 3450.0);
+        console_.keys.type("3").type(typed).code(harness::enter).then([&] {
+            expectMenuInView();
+            EXPECT_EQ(rowText(25), status("Motor RPM must be at least 1, reenter!"));
+            EXPECT_EQ(harness::attributeAt(1, 25), message);
+            EXPECT_EQ(console::current().screen.cursorShape, console::CursorShape::hidden);
+            EXPECT_EQ(ws_.rpm, 3450.0);
+        });
         // The key after it is the wait's: Down would otherwise print the results.
         console_.keys.extended(harness::pc::down).type("8");
         EXPECT_TRUE(run());
@@ -143,14 +143,14 @@ TEST_F(CalculationMenuTest, TheMenuAndItsStatusTitle) {
 }
 
 TEST_F(CalculationMenuTest, ASuccessShowsTheTableAndThenTheMenuAgain) {
-    console_.keys.type("1");
-    EXPECT_FALSE(run());
-    EXPECT_EQ(textAt(14, 2, 16), "TABLE OF RESULTS");
-    EXPECT_EQ(rowText(25), status("Press any key to return to calculation menu..."));
-    // No pixel terminal is set up here, so the graph cannot start: the table
-    // stands in, and graphics stay off for the next calculations.
-    EXPECT_EQ(ws_.graphicsOff, 1);
-    console_.keys.type("1x");
+    console_.keys.type("1").then([&] {
+        EXPECT_EQ(textAt(14, 2, 16), "TABLE OF RESULTS");
+        EXPECT_EQ(rowText(25), status("Press any key to return to calculation menu..."));
+        // No pixel terminal is set up here, so the graph cannot start: the
+        // table stands in, and graphics stay off for the next calculations.
+        EXPECT_EQ(ws_.graphicsOff, 1);
+    });
+    console_.keys.type("x");
     EXPECT_FALSE(run());
     expectMenuInView();
     EXPECT_EQ(rowText(25), status("Calculation Menu..."));

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine_test_support.h"
+#include "tests/support/engine_checks.h"
 
 namespace meridun {
 namespace {

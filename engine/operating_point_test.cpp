@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/curve_fit.h"
-#include "engine/engine_test_support.h"
 #include "engine/hp_scan.h"
+#include "tests/support/engine_checks.h"
 
 namespace meridun {
 namespace {
@@ -30,27 +30,24 @@ WorkingSet fittedAndScanned(WorkingSet ws) {
     return ws;
 }
 
-// The outer iteration once more, without the shut-off test,
-// counting the iterations to convergence.
-struct Iterated {
-    double flowGpm;
-    int iterations;
-    bool converged;
-};
-
-Iterated iterateToConvergence(const WorkingSet& fitted, int maxIterations) {
-    double flow = 1.0;
-    double previous = 1.0;
-    double change = 1.0;
-    int count = 0;
-    while (change > fitted.calcSettings.accuracy && count < maxIterations) {
-        flow = solveFlowForHead(fitted, demand(fitted.wellData, flow));
-        change = std::fabs(1.0 - previous / flow);
-        previous = flow;
-        ++count;
-    }
-    return {flow, count, change <= fitted.calcSettings.accuracy};
+// The four-point curve is a parabola, so the fit meets it exactly:
+// H = 150 - Q/8 - 0.01875 Q^2. Against a demand of a + Q/sc the operating
+// point is the positive root of 0.01875 Q^2 + (1/8 + 1/sc) Q - (150 - a) = 0.
+double fourPointOperatingFlow(const WellData& w) {
+    const double a = 0.01875;
+    const double b = 1.0 / 8.0 + 1.0 / w.specificCapacity;
+    const double c = 150.0 - (w.outletPressure * 2.31 + w.standingWaterLevel);
+    return (-b + std::sqrt(b * b + 4.0 * a * c)) / (2.0 * a);
 }
+
+// Flows the calculation gives for two cases, as hex floats so that a change
+// of one bit shows; each is checked against the parabola's root as well.
+constexpr double shallowJetFlowGpm = 0x1.ab5fa44p+5;  // 53.4217 GPM, after 8 iterations
+
+// A weak well that converges on the 75th iteration: the flows after
+// iterations 73, 74 and 75 with 75 as the limit (one more changes none).
+constexpr int16_t weakWellLimit = 75;
+constexpr double weakWellFlowsGpm[] = {0x1.7e595f4p+5, 0x1.7e4f1e4p+5, 0x1.7e580dcp+5};
 
 struct RealisticCase {
     const char* name;
@@ -172,10 +169,11 @@ const ExitCase exitCases[] = {
      CalcOutcome::solved,
      [](const WorkingSet& before) {
          WorkingSet ws = fittedAndScanned(before);
-         const Iterated it = iterateToConvergence(ws, ws.calcSettings.iterationLimit);
-         EXPECT_LT(it.iterations, ws.calcSettings.iterationLimit);
-         ws.results.flowRate = it.flowGpm;
-         ws.results.pumpingWaterLevel = it.flowGpm / ws.wellData.specificCapacity + ws.wellData.standingWaterLevel;
+         // Within the iteration's tolerance of the parabola's root, by hand.
+         const double exact = fourPointOperatingFlow(ws.wellData);
+         EXPECT_NEAR(shallowJetFlowGpm, exact, 2.0 * ws.calcSettings.accuracy * exact);
+         ws.results.flowRate = shallowJetFlowGpm;
+         ws.results.pumpingWaterLevel = shallowJetFlowGpm / ws.wellData.specificCapacity + ws.wellData.standingWaterLevel;
          return ws;
      }},
     {"accuracyOneStillIterates",  // the starting flow of 1 GPM is never the answer
@@ -201,34 +199,32 @@ TEST(SolveOperatingPoint, LeavesTheWorkingSetAsEachExitRequires) {
 
 // A weak well converges slowly; reaching the limit on the very iteration that
 // converges still counts as not reached. The limit also bounds the passes of
-// every bisection, so the count is found with the same limit in force.
+// every bisection, so each step is taken with the same limit in force.
 TEST(SolveOperatingPoint, NeedingExactlyTheLimitIsNotReached) {
     // Drawdown of 1.7 ft per GPM against a curve falling 1.9 ft per GPM.
     const WorkingSet ws = makeCase(test::fourPointCurve, {0.6, 10.0, 5.0});
     WorkingSet fitted = fittedAndScanned(ws);
-    // Below some 20 the passes cut the bisection short and its coarse flows
-    // repeat at once: start where the bisection runs to its tolerance.
-    int16_t limit = 30;
-    Iterated it{};
-    for (; limit < 200; ++limit) {
-        fitted.calcSettings.iterationLimit = limit;
-        it = iterateToConvergence(fitted, limit);
-        if (it.iterations == limit && it.converged) break;
-    }
-    ASSERT_LT(limit, 200);
+    fitted.calcSettings.iterationLimit = weakWellLimit;
+    const double accuracy = ws.calcSettings.accuracy;
+    const double* flows = weakWellFlowsGpm;
+    // The last two steps: the 74th still moves the flow by more than the
+    // accuracy, the 75th by less.
+    EXPECT_TRUE(sameBits(solveFlowForHead(fitted, demand(ws.wellData, flows[0])), flows[1]));
+    EXPECT_TRUE(sameBits(solveFlowForHead(fitted, demand(ws.wellData, flows[1])), flows[2]));
+    EXPECT_GT(std::fabs(1.0 - flows[0] / flows[1]), accuracy);
+    EXPECT_LE(std::fabs(1.0 - flows[1] / flows[2]), accuracy);
+    const double exact = fourPointOperatingFlow(ws.wellData);
+    EXPECT_NEAR(flows[2], exact, 2.0 * accuracy * exact);
 
     WorkingSet atLimit = ws;
-    atLimit.calcSettings.iterationLimit = limit;
+    atLimit.calcSettings.iterationLimit = weakWellLimit;
     EXPECT_EQ(CalcOutcome::notConverged, solveOperatingPoint(atLimit));
-    EXPECT_TRUE(sameBits(atLimit.results.flowRate, it.flowGpm));
+    EXPECT_TRUE(sameBits(atLimit.results.flowRate, flows[2]));
 
     WorkingSet oneMore = ws;
-    oneMore.calcSettings.iterationLimit = static_cast<int16_t>(limit + 1);
-    fitted.calcSettings.iterationLimit = oneMore.calcSettings.iterationLimit;
-    it = iterateToConvergence(fitted, oneMore.calcSettings.iterationLimit);
-    ASSERT_TRUE(it.converged);
+    oneMore.calcSettings.iterationLimit = static_cast<int16_t>(weakWellLimit + 1);
     EXPECT_EQ(CalcOutcome::solved, solveOperatingPoint(oneMore));
-    EXPECT_TRUE(sameBits(oneMore.results.flowRate, it.flowGpm));
+    EXPECT_TRUE(sameBits(oneMore.results.flowRate, flows[2]));
 }
 
 // The drawdown hardly moves the demand, so the second flow repeats the first

@@ -42,8 +42,8 @@ protected:
         meridun::setStartUpValues(ws_);
         meridun::setUpTextScreen(ws_);
     }
-    // Runs the menu from its start over the whole script; true when it was
-    // left within the script.
+    // Runs the menu over the script with these keys after it; true when it
+    // was left within the script.
     bool run(const std::string& keys) {
         meridun::setUpTextScreen(ws_);
         console_.keys.type(keys);
@@ -89,27 +89,29 @@ TEST_F(DataEntryMenuTest, ViewAndPlotAreRefusedWhileTheirDataIsMissing) {
         SCOPED_TRACE(c.message);
         ws_.curveMissing = c.curveMissing;
         ws_.wellDataMissing = c.wellDataMissing;
-        EXPECT_FALSE(run(std::string(1, c.key)));
-        EXPECT_EQ(rowText(25), statusText(c.message));
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
-        EXPECT_EQ(harness::screenText(1, 24), menuScreen.substr(0, harness::screenText(1, 24).size()));
+        console_.keys.code(c.key).then([&] {
+            EXPECT_EQ(rowText(25), statusText(c.message));
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+            EXPECT_EQ(harness::screenText(1, 24), menuScreen.substr(0, harness::screenText(1, 24).size()));
+        });
         // A key, and the menu is drawn again.
-        EXPECT_FALSE(run(std::string(1, c.key) + "x"));
+        EXPECT_FALSE(run("x"));
         EXPECT_EQ(harness::screenText(), menuScreen);
     }
 }
 
 TEST_F(DataEntryMenuTest, GraphicsSwitchReportsWithoutRedrawing) {
-    EXPECT_FALSE(run("7"));
-    EXPECT_EQ(ws_.graphicsOff, 1);
-    EXPECT_EQ(rowText(25), statusText("Graphics will not be displayed..."));
-    EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
-    EXPECT_EQ(harness::screenText(1, 24), menuScreen.substr(0, harness::screenText(1, 24).size()));
-    ws_.graphicsOff = 0;
-    EXPECT_FALSE(run("7g"));
-    EXPECT_EQ(ws_.graphicsOff, 0);
-    EXPECT_EQ(rowText(25), statusText("Graphics will be displayed if supported..."));
-    EXPECT_FALSE(run("7gz"));
+    console_.keys.type("7").then([&] {
+        EXPECT_EQ(ws_.graphicsOff, 1);
+        EXPECT_EQ(rowText(25), statusText("Graphics will not be displayed..."));
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
+        EXPECT_EQ(harness::screenText(1, 24), menuScreen.substr(0, harness::screenText(1, 24).size()));
+    });
+    console_.keys.type("g").then([&] {
+        EXPECT_EQ(ws_.graphicsOff, 0);
+        EXPECT_EQ(rowText(25), statusText("Graphics will be displayed if supported..."));
+    });
+    EXPECT_FALSE(run("z"));
     EXPECT_EQ(rowText(25), statusText("File operations/ data entry..."));
     EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
 }
@@ -147,18 +149,21 @@ TEST_F(DataEntryMenuTest, TheDialoguesSetTheirFlags) {
 
 TEST_F(DataEntryMenuTest, AWholeCurveThroughTheDownArrowClearsItsFlagButNotTheView) {
     const std::string downArrow = std::string(1, '\0') + char(harness::pc::down);  // its second code is that of "P"
-    EXPECT_FALSE(run(downArrow + workedCurve));
-    EXPECT_EQ(ws_.curveMissing, 0);
-    EXPECT_EQ(ws_.wellDataMissing, 1);
-    EXPECT_EQ(ws_.pumpCurve.pointCount, 4);
-    EXPECT_EQ(harness::screenText(), menuScreen);
-    EXPECT_FALSE(run("5"));
-    EXPECT_EQ(rowText(25), statusText("Complete data has not been entered..."));
-    EXPECT_FALSE(run("5x" "2" "15\r80\r40\r" "5"));
-    EXPECT_EQ(ws_.wellDataMissing, 0);
-    EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
-    EXPECT_EQ(harness::textAt(2, 4, 30), "  H 1 =  250.00, Q 1 =    0.00");
-    EXPECT_FALSE(run("5x"));
+    console_.keys.type(downArrow + workedCurve).then([&] {
+        EXPECT_EQ(ws_.curveMissing, 0);
+        EXPECT_EQ(ws_.wellDataMissing, 1);
+        EXPECT_EQ(ws_.pumpCurve.pointCount, 4);
+        EXPECT_EQ(harness::screenText(), menuScreen);
+    });
+    console_.keys.type("5").then([&] {
+        EXPECT_EQ(rowText(25), statusText("Complete data has not been entered..."));
+    });
+    console_.keys.type("x" "2" "15\r80\r40\r" "5").then([&] {
+        EXPECT_EQ(ws_.wellDataMissing, 0);
+        EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
+        EXPECT_EQ(harness::textAt(2, 4, 30), "  H 1 =  250.00, Q 1 =    0.00");
+    });
+    EXPECT_FALSE(run("x"));
     EXPECT_EQ(harness::screenText(), menuScreen);
 }
 

@@ -28,8 +28,8 @@ protected:
         meridun::setStartUpValues(ws_);
         meridun::setUpTextScreen(ws_);
     }
-    // Runs the dialogue from its start over the whole script (the harness
-    // cannot resume a run); true when it returned within the script.
+    // Runs the dialogue over the script with these keys after it; true when
+    // it returned within the script.
     bool enter(const std::string& keys) {
         meridun::setUpTextScreen(ws_);
         console_.keys.type(keys);
@@ -45,26 +45,27 @@ protected:
 const std::string workedExample = "4\r250\r0\r240\r100\r210\r200\r150\r300\r";
 
 TEST_F(PumpCurveEntryTest, TheWorkedExampleFillsItsRowsAndTheCurve) {
-    EXPECT_FALSE(enter(workedExample + "2\r"));
-    const std::string expected =
-        harness::frameTop +
-        framed(" 4 pump curve points") +
-        framed("") +
-        framed(" Enter H 1 in feet> 250     Enter Q 1 in GPM> 0") +
-        framed(" Enter H 2 in feet> 240     Enter Q 2 in GPM> 100") +
-        framed(" Enter H 3 in feet> 210     Enter Q 3 in GPM> 200") +
-        framed(" Enter H 4 in feet> 150     Enter Q 4 in GPM> 300") +
-        harness::emptyRows(16) +
-        harness::frameBottom +
-        status("Enter motor RPM> ") + "\n";
-    EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
-    // Everything, the echo included, in the outline colour.
-    const std::string yellow = harness::colourMap({{'Y', console::makeAttribute(14, 1)}}, 2, 25);
-    EXPECT_EQ(yellow.find_first_not_of("Y \n"), std::string::npos) << yellow;
-    EXPECT_FALSE(cursorHidden());
-    EXPECT_EQ(cursor(), std::make_pair(18, 25));
+    console_.keys.type(workedExample + "2\r").then([&] {
+        const std::string expected =
+            harness::frameTop +
+            framed(" 4 pump curve points") +
+            framed("") +
+            framed(" Enter H 1 in feet> 250     Enter Q 1 in GPM> 0") +
+            framed(" Enter H 2 in feet> 240     Enter Q 2 in GPM> 100") +
+            framed(" Enter H 3 in feet> 210     Enter Q 3 in GPM> 200") +
+            framed(" Enter H 4 in feet> 150     Enter Q 4 in GPM> 300") +
+            harness::emptyRows(16) +
+            harness::frameBottom +
+            status("Enter motor RPM> ") + "\n";
+        EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
+        // Everything, the echo included, in the outline colour.
+        const std::string yellow = harness::colourMap({{'Y', console::makeAttribute(14, 1)}}, 2, 25);
+        EXPECT_EQ(yellow.find_first_not_of("Y \n"), std::string::npos) << yellow;
+        EXPECT_FALSE(cursorHidden());
+        EXPECT_EQ(cursor(), std::make_pair(18, 25));
+    });
 
-    EXPECT_TRUE(enter(workedExample + "2\r3450\r"));
+    EXPECT_TRUE(enter("3450\r"));
     EXPECT_EQ(status_, 0);
     EXPECT_TRUE(cursorHidden());
     const meridun::PumpCurve& curve = ws_.pumpCurve;
@@ -84,12 +85,13 @@ TEST_F(PumpCurveEntryTest, TheWorkedExampleFillsItsRowsAndTheCurve) {
 TEST_F(PumpCurveEntryTest, ThePointsPromptIsOnTheStatusLineOverACleanArea) {
     console::moveCursor(40, 12);
     console::writeText("left over");
+    console_.keys.then([&] {
+        EXPECT_EQ(rowText(12), "║" + std::string(78, ' ') + "║");
+        EXPECT_EQ(rowText(25), status("Enter number of pump curve points to enter, up to twenty> "));
+        EXPECT_EQ(cursor(), std::make_pair(59, 25));
+        EXPECT_FALSE(cursorHidden());
+    }).type("4\r");
     EXPECT_FALSE(console_.run([&] { meridun::enterPumpCurve(ws_); }));
-    EXPECT_EQ(rowText(12), "║" + std::string(78, ' ') + "║");
-    EXPECT_EQ(rowText(25), status("Enter number of pump curve points to enter, up to twenty> "));
-    EXPECT_EQ(cursor(), std::make_pair(59, 25));
-    EXPECT_FALSE(cursorHidden());
-    EXPECT_FALSE(enter("4\r"));
     EXPECT_EQ(rowText(2) + "\n", framed(" 4 pump curve points"));
     EXPECT_EQ(rowText(25), status("Enter pump curve point..."));
     EXPECT_EQ(cursor(), std::make_pair(22, 4));
@@ -107,18 +109,19 @@ TEST_F(PumpCurveEntryTest, CountsOutOfRangeAreRefusedUntilAKeyThenAskedAgain) {
     };
     for (const Case& c : cases) {
         ws_.pumpCurve.pointCount = 9;
-        const std::string keys = std::string(c.typed) + "\r";
-        EXPECT_FALSE(enter(keys)) << c.typed;
-        EXPECT_EQ(rowText(25), status(c.message)) << c.typed;
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
-        EXPECT_TRUE(cursorHidden()) << c.typed;
-        EXPECT_EQ(ws_.pumpCurve.pointCount, 9) << c.typed;
-        // Any key: the count is asked for again, and an empty line cancels.
-        EXPECT_FALSE(enter(keys + "x"));
-        EXPECT_EQ(rowText(25), status("Enter number of pump curve points to enter, up to twenty> "));
-        EXPECT_FALSE(cursorHidden());
         ws_.curveMissing = 0;
-        EXPECT_TRUE(enter(keys + "x\r"));
+        console_.keys.type(std::string(c.typed) + "\r").then([&] {
+            EXPECT_EQ(rowText(25), status(c.message)) << c.typed;
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
+            EXPECT_TRUE(cursorHidden()) << c.typed;
+            EXPECT_EQ(ws_.pumpCurve.pointCount, 9) << c.typed;
+        });
+        // Any key: the count is asked for again, and an empty line cancels.
+        console_.keys.type("x").then([&] {
+            EXPECT_EQ(rowText(25), status("Enter number of pump curve points to enter, up to twenty> "));
+            EXPECT_FALSE(cursorHidden());
+        });
+        EXPECT_TRUE(enter("\r"));
         EXPECT_EQ(status_, 0);
         EXPECT_EQ(ws_.pumpCurve.pointCount, 9);
     }
@@ -154,20 +157,19 @@ TEST_F(PumpCurveEntryTest, APointOutOfOrderIsReportedAndAskedAgainOnItsRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const std::string keys = std::string("12\r250\r0\r") + c.before + c.point;
-        EXPECT_FALSE(enter(keys));
-        EXPECT_EQ(rowText(25), status(c.message));
         const int row = c.k + 3;
-        const std::string prompt = c.k < 10 ? "Enter H " + std::to_string(c.k) + " in feet> "
-                                            : "Enter H" + std::to_string(c.k) + " in feet> ";
-        // Columns 3 to 51 blanked, the prompt again, the rejected flow past column 51 kept.
-        EXPECT_EQ(textAt(3, row, 49), prompt + std::string(49 - prompt.size(), ' '));
-        EXPECT_EQ(cursor(), std::make_pair(22, row));
-        EXPECT_FALSE(cursorHidden());
+        console_.keys.type(std::string("12\r250\r0\r") + c.before + c.point).then([&] {
+            EXPECT_EQ(rowText(25), status(c.message));
+            const std::string prompt = c.k < 10 ? "Enter H " + std::to_string(c.k) + " in feet> "
+                                                : "Enter H" + std::to_string(c.k) + " in feet> ";
+            // Columns 3 to 51 blanked, the prompt again, the rejected flow past column 51 kept.
+            EXPECT_EQ(textAt(3, row, 49), prompt + std::string(49 - prompt.size(), ' '));
+            EXPECT_EQ(cursor(), std::make_pair(22, row));
+            EXPECT_FALSE(cursorHidden());
+        });
         // The message stays while the new point is typed, until its flow is in.
-        EXPECT_FALSE(enter(keys + "100\r"));
-        EXPECT_EQ(rowText(25), status(c.message));
-        EXPECT_FALSE(enter(keys + "100\r900\r"));
+        console_.keys.type("100\r").then([&] { EXPECT_EQ(rowText(25), status(c.message)); });
+        EXPECT_FALSE(enter("900\r"));
         EXPECT_EQ(rowText(25), status("Enter pump curve point..."));
         EXPECT_EQ(textAt(3, row + 1, 19), c.k + 1 < 10 ? "Enter H " + std::to_string(c.k + 1) + " in feet> "
                                                         : "Enter H" + std::to_string(c.k + 1) + " in feet> ");
@@ -182,12 +184,12 @@ TEST_F(PumpCurveEntryTest, APointEqualToThePreviousOneIsAccepted) {
 
 TEST_F(PumpCurveEntryTest, AFirstFlowAboveZeroWarnsUntilPointTwoIsIn) {
     const std::string warning = "Warning! cutoff head flow (Q1) is greater than zero, might be inaccurate...";
-    EXPECT_FALSE(enter("4\r250\r0.5\r"));
-    EXPECT_EQ(rowText(25), status(warning));
-    EXPECT_EQ(cursor(), std::make_pair(22, 5));
-    EXPECT_FALSE(enter("4\r250\r0.5\r240\r"));
-    EXPECT_EQ(rowText(25), status(warning));
-    EXPECT_FALSE(enter("4\r250\r0.5\r240\r100\r"));
+    console_.keys.type("4\r250\r0.5\r").then([&] {
+        EXPECT_EQ(rowText(25), status(warning));
+        EXPECT_EQ(cursor(), std::make_pair(22, 5));
+    });
+    console_.keys.type("240\r").then([&] { EXPECT_EQ(rowText(25), status(warning)); });
+    EXPECT_FALSE(enter("100\r"));
     EXPECT_EQ(rowText(25), status("Enter pump curve point..."));
 
     for (const char* flow : {"0", "-2", "abc"}) {
@@ -213,16 +215,17 @@ TEST_F(PumpCurveEntryTest, TheRpmIsAWholeNumberOfAtLeastOne) {
 
     for (const char* typed : {"0", "-1725", "abc", "0.9", "40000"}) {
         ws_.pumpCurve.curveRpm = ws_.rpm = 1750.0;
-        const std::string keys = workedExample + "2\r" + typed + "\r";
-        EXPECT_FALSE(enter(keys)) << typed;
-        EXPECT_EQ(rowText(25), status("Motor RPM must be at least 1, reenter!")) << typed;
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
-        EXPECT_TRUE(cursorHidden());
-        EXPECT_EQ(ws_.pumpCurve.curveRpm, 1750.0);
-        EXPECT_FALSE(enter(keys + "x"));
-        EXPECT_EQ(rowText(25), status("Enter motor RPM> "));
-        EXPECT_FALSE(cursorHidden());
-        EXPECT_TRUE(enter(keys + "x1\r"));
+        console_.keys.type(workedExample + "2\r" + typed + "\r").then([&] {
+            EXPECT_EQ(rowText(25), status("Motor RPM must be at least 1, reenter!")) << typed;
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
+            EXPECT_TRUE(cursorHidden());
+            EXPECT_EQ(ws_.pumpCurve.curveRpm, 1750.0);
+        });
+        console_.keys.type("x").then([&] {
+            EXPECT_EQ(rowText(25), status("Enter motor RPM> "));
+            EXPECT_FALSE(cursorHidden());
+        });
+        EXPECT_TRUE(enter("1\r"));
         EXPECT_EQ(status_, 0);
         EXPECT_EQ(ws_.rpm, 1.0);
     }

@@ -26,7 +26,7 @@ protected:
         meridun::setStartUpValues(ws_);
         meridun::setUpTextScreen(ws_);
     }
-    // Runs the dialogue from its start over the whole script.
+    // Runs the dialogue over the script with these keys after it.
     bool enter(const std::string& keys) {
         meridun::setUpTextScreen(ws_);
         console_.keys.type(keys);
@@ -41,26 +41,26 @@ TEST_F(WellDataEntryTest, ThreePromptsLinedUpUnderTheirHeading) {
     console::moveCursor(30, 15);
     console::writeText("left over");
     ws_.pumpCurve.head[0] = 250;
-    console_.keys.type("15\r80\r");
-    EXPECT_FALSE(console_.run([&] { meridun::enterWellData(ws_); }));
-    const std::string expected =
-        harness::frameTop +
-        framed(" Specific Capacity, Standing Water Level and Outlet Pressure") +
-        framed("") +
-        framed(" Enter specific capacity in GPM/foot> 15") +
-        framed(" Enter standing water level in feet>  80") +
-        framed(" Enter pressure at discharge in psi>  ") +
-        harness::emptyRows(17) +
-        harness::frameBottom +
-        statusText("Enter Well Data...") + "\n";
-    EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
-    const std::string yellow = harness::colourMap({{'Y', console::makeAttribute(14, 1)}}, 2, 25);
-    EXPECT_EQ(yellow.find_first_not_of("Y \n"), std::string::npos) << yellow;
-    EXPECT_EQ(screen().cursorColumn + 1, 40);
-    EXPECT_EQ(screen().cursorRow + 1, 6);
-    EXPECT_FALSE(cursorHidden());
-
-    EXPECT_TRUE(enter("15\r80\r40\r"));
+    console_.keys.type("15\r80\r").then([&] {
+        const std::string expected =
+            harness::frameTop +
+            framed(" Specific Capacity, Standing Water Level and Outlet Pressure") +
+            framed("") +
+            framed(" Enter specific capacity in GPM/foot> 15") +
+            framed(" Enter standing water level in feet>  80") +
+            framed(" Enter pressure at discharge in psi>  ") +
+            harness::emptyRows(17) +
+            harness::frameBottom +
+            statusText("Enter Well Data...") + "\n";
+        EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
+        const std::string yellow = harness::colourMap({{'Y', console::makeAttribute(14, 1)}}, 2, 25);
+        EXPECT_EQ(yellow.find_first_not_of("Y \n"), std::string::npos) << yellow;
+        EXPECT_EQ(screen().cursorColumn + 1, 40);
+        EXPECT_EQ(screen().cursorRow + 1, 6);
+        EXPECT_FALSE(cursorHidden());
+    });
+    console_.keys.type("40\r");
+    EXPECT_TRUE(console_.run([&] { status_ = meridun::enterWellData(ws_); }));
     EXPECT_EQ(status_, 0);
     EXPECT_TRUE(cursorHidden());
     EXPECT_EQ(ws_.wellData.specificCapacity, 15.0);
@@ -83,15 +83,17 @@ TEST_F(WellDataEntryTest, AStaticHeadAboveTheFirstCurveHeadWarnsAndWaits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " feet, " + c.pressure + " psi");
         ws_.pumpCurve.head[0] = c.firstHead;
-        const std::string keys = std::string("10\r") + c.level + "\r" + c.pressure + "\r";
-        const bool returned = enter(keys);
-        EXPECT_EQ(returned, !c.warns);
+        console_.keys.type(std::string("10\r") + c.level + "\r" + c.pressure + "\r");
         if (c.warns) {
-            EXPECT_EQ(rowText(25), statusText(warning));
-            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
-            EXPECT_TRUE(cursorHidden());
-            EXPECT_TRUE(enter(keys + "x"));
-        } else {
+            console_.keys.then([&] {
+                EXPECT_EQ(rowText(25), statusText(warning));
+                EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+                EXPECT_TRUE(cursorHidden());
+            });
+            console_.keys.type("x");
+        }
+        EXPECT_TRUE(enter(""));
+        if (!c.warns) {
             EXPECT_EQ(rowText(25), statusText("Enter Well Data..."));
         }
         EXPECT_EQ(status_, 0);

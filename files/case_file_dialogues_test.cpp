@@ -11,13 +11,13 @@
 #include <iterator>
 #include <string>
 
-#include "engine/engine_test_support.h"
 #include "platform/console/console.h"
+#include "tests/support/engine_checks.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
-#include "tests/harness/worked_example.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
 
     // The worked example as entered, the screen kept as it is.
     void setWorkedExample() { ws_ = harness::workedExample(); }
-    // Each runs from its start over the whole script.
+    // Each runs its dialogue over the script with these keys after it.
     bool save(const std::string& keys) {
         meridun::setUpTextScreen(ws_);
         console_.keys.type(keys);
@@ -83,16 +83,16 @@ void expectUnchangedButTheName(const meridun::WorkingSet& actual, meridun::Worki
 TEST_F(CaseFilesTest, SavingAsksForTheNameUnderTheListing) {
     write("OLD.DAT", "x");
     setWorkedExample();
-    EXPECT_FALSE(save("PU"));
-    const std::string expected =
-        harness::frameTop + framed(" Listing of current working directory, 1 files:") + framed("") +
-        framed("         OLD.DAT") + harness::emptyRows(19) + harness::frameBottom +
-        statusText("Enter the name of the file to be saved> PU") + "\n";
-    EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
-    EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
-    EXPECT_FALSE(cursorHidden());
-
-    EXPECT_TRUE(save("PUMP.DAT\r"));
+    console_.keys.type("PU").then([&] {
+        const std::string expected =
+            harness::frameTop + framed(" Listing of current working directory, 1 files:") + framed("") +
+            framed("         OLD.DAT") + harness::emptyRows(19) + harness::frameBottom +
+            statusText("Enter the name of the file to be saved> PU") + "\n";
+        EXPECT_EQ(harness::screenText(), expected) << harness::dumpScreen();
+        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(14, 1));
+        EXPECT_FALSE(cursorHidden());
+    });
+    EXPECT_TRUE(save("MP.DAT\r"));
     EXPECT_EQ(status_, 0);
     EXPECT_TRUE(cursorHidden());
     EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
@@ -124,11 +124,12 @@ TEST_F(CaseFilesTest, AFailedSaveSaysSoWaitsAndLeavesWhatWasThere) {
     setWorkedExample();
     for (const char* name : {"TAKEN", "NOWHERE/PUMP.DAT"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(save(std::string(name) + "\r"));
-        EXPECT_EQ(rowText(25), statusText("Error, cannot write to file..."));
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
-        EXPECT_TRUE(cursorHidden());
-        EXPECT_TRUE(save(std::string(name) + "\rx"));
+        console_.keys.type(std::string(name) + "\r").then([&] {
+            EXPECT_EQ(rowText(25), statusText("Error, cannot write to file..."));
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+            EXPECT_TRUE(cursorHidden());
+        });
+        EXPECT_TRUE(save("x"));
         EXPECT_EQ(status_, 1);
     }
     EXPECT_TRUE(fs::is_directory("TAKEN"));
@@ -160,11 +161,12 @@ TEST_F(CaseFilesTest, ASaveThatWouldNotReadBackAsTheSameCaseLeavesTheOldFile) {
         write("PUMP.DAT", workedExampleBytes);
         setWorkedExample();
         c.change(ws_);
-        EXPECT_FALSE(save("PUMP.DAT\r"));
-        EXPECT_EQ(rowText(25), statusText("Bad data, can't make sense of it, try reentering!"));
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
-        EXPECT_TRUE(cursorHidden());
-        EXPECT_TRUE(save("PUMP.DAT\rx"));
+        console_.keys.type("PUMP.DAT\r").then([&] {
+            EXPECT_EQ(rowText(25), statusText("Bad data, can't make sense of it, try reentering!"));
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+            EXPECT_TRUE(cursorHidden());
+        });
+        EXPECT_TRUE(save("x"));
         EXPECT_EQ(status_, 1);
         EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
@@ -174,16 +176,18 @@ TEST_F(CaseFilesTest, ASaveThatWouldNotReadBackAsTheSameCaseLeavesTheOldFile) {
 TEST_F(CaseFilesTest, RetrievingShowsTheCaseInTheCurrentDataView) {
     write("PUMP.DAT", workedExampleBytes);
     ws_.pumpCurve.head[0] = 999;
-    EXPECT_FALSE(retrieve("PUMP.DAT"));
-    EXPECT_EQ(rowText(25), statusText("Enter the name of the file to be retrieved> PUMP.DAT"));
-    EXPECT_EQ(harness::screenText(2, 4), framed(" Listing of current working directory, 1 files:") + framed("") +
-                                             framed("        PUMP.DAT"));
-    EXPECT_FALSE(retrieve("PUMP.DAT\r"));
-    EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
-    EXPECT_EQ(harness::textAt(2, 4, 30), "  H 1 =  250.00, Q 1 =    0.00");
-    EXPECT_EQ(harness::textAt(38, 7, 35), "Outlet Pressure      =    40.00 psi");
-    EXPECT_TRUE(cursorHidden());
-    EXPECT_TRUE(retrieve("PUMP.DAT\rx"));
+    console_.keys.type("PUMP.DAT").then([&] {
+        EXPECT_EQ(rowText(25), statusText("Enter the name of the file to be retrieved> PUMP.DAT"));
+        EXPECT_EQ(harness::screenText(2, 4), framed(" Listing of current working directory, 1 files:") + framed("") +
+                                                 framed("        PUMP.DAT"));
+    });
+    console_.keys.type("\r").then([&] {
+        EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
+        EXPECT_EQ(harness::textAt(2, 4, 30), "  H 1 =  250.00, Q 1 =    0.00");
+        EXPECT_EQ(harness::textAt(38, 7, 35), "Outlet Pressure      =    40.00 psi");
+        EXPECT_TRUE(cursorHidden());
+    });
+    EXPECT_TRUE(retrieve("x"));
     EXPECT_EQ(status_, 0);
 
     meridun::WorkingSet expected = harness::workedExample();
@@ -217,10 +221,11 @@ TEST_F(CaseFilesTest, ACaseWithEfficiencyShowsAsWithoutAndSavesItsBlockAgain) {
     write("PUMP.DAT", workedExampleBytes + harness::efficiencyBlockBytes);
     EXPECT_FALSE(retrieve("PLAIN.DAT\r"));
     const std::string plainView = harness::screenText(1, 24);
-    EXPECT_FALSE(retrieve("PUMP.DAT\r"));
-    EXPECT_EQ(harness::screenText(1, 24), plainView);
-    EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
-    EXPECT_TRUE(retrieve("PUMP.DAT\rx"));
+    console_.keys.type("PUMP.DAT\r").then([&] {
+        EXPECT_EQ(harness::screenText(1, 24), plainView);
+        EXPECT_EQ(rowText(25), statusText("Current data entered, press a key to continue..."));
+    });
+    EXPECT_TRUE(retrieve("x"));
     EXPECT_EQ(status_, 0);
     EXPECT_EQ(ws_.pumpEfficiency.pointCount, 4);
     EXPECT_TRUE(save("AGAIN.DAT\r"));
@@ -247,11 +252,12 @@ TEST_F(CaseFilesTest, ImproperFilesAreRefusedAndLeaveTheCaseAsItWas) {
     for (const std::string& bytes : files) {
         SCOPED_TRACE(bytes);
         write("BAD.DAT", bytes);
-        EXPECT_FALSE(retrieve("BAD.DAT\r"));
-        EXPECT_EQ(rowText(25), statusText("Improper data file..."));
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
-        EXPECT_TRUE(cursorHidden());
-        EXPECT_TRUE(retrieve("BAD.DAT\rx"));
+        console_.keys.type("BAD.DAT\r").then([&] {
+            EXPECT_EQ(rowText(25), statusText("Improper data file..."));
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+            EXPECT_TRUE(cursorHidden());
+        });
+        EXPECT_TRUE(retrieve("x"));
         EXPECT_EQ(status_, 1);
         EXPECT_EQ(ws_.dataFile, nullptr);
         expectUnchangedButTheName(ws_, before);
@@ -266,10 +272,11 @@ TEST_F(CaseFilesTest, AFileThatCannotBeReadSaysSo) {
     // A FIFO with no writer and a device that never ends are refused at once.
     for (const char* name : {"MISSING.DAT", "FOLDER", "FIFO", "/dev/zero"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(retrieve(std::string(name) + "\r"));
-        EXPECT_EQ(rowText(25), statusText("Error reading file..."));
-        EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
-        EXPECT_TRUE(retrieve(std::string(name) + "\rx"));
+        console_.keys.type(std::string(name) + "\r").then([&] {
+            EXPECT_EQ(rowText(25), statusText("Error reading file..."));
+            EXPECT_EQ(harness::attributeAt(1, 25), console::makeAttribute(15, 1));
+        });
+        EXPECT_TRUE(retrieve("x"));
         EXPECT_EQ(status_, 1);
         expectUnchangedButTheName(ws_, before);
     }
@@ -282,8 +289,7 @@ TEST_F(CaseFilesTest, ANameWithAnAccentIsSavedAsUtf8AndTypedBack) {
     EXPECT_STREQ(ws_.caseName, "caf\xc3\xa9.dat");  // the name of the file, as the print job's title
     std::strcpy(ws_.caseName, "elsewhere");
     ws_.pumpCurve.head[0] = 1;
-    EXPECT_FALSE(retrieve(""));
-    EXPECT_EQ(harness::textAt(3, 4, 19), "       café.dat    ");
+    console_.keys.then([&] { EXPECT_EQ(harness::textAt(3, 4, 19), "       café.dat    "); });
     EXPECT_TRUE(retrieve("caf\x82.dat\rx"));
     EXPECT_EQ(status_, 0);
     EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);
@@ -298,9 +304,10 @@ TEST_F(CaseFilesTest, AGlyphBelowThirtyTwoIsTypedAsItsCharacter) {
     EXPECT_TRUE(save("\x03\x07.dat\r"));  // ♥• as the keyboard gives them
     EXPECT_EQ(contents("\xe2\x99\xa5\xe2\x80\xa2.dat"), workedExampleBytes);
     write("\x01odd", "x");
-    EXPECT_FALSE(retrieve(""));
-    EXPECT_EQ(harness::textAt(3, 4, 38), "           ?odd             ♥•.dat    ");  // sorted by bytes
     ws_.pumpCurve.head[0] = 1;
+    console_.keys.then([&] {
+        EXPECT_EQ(harness::textAt(3, 4, 38), "           ?odd             ♥•.dat    ");  // sorted by bytes
+    });
     EXPECT_TRUE(retrieve("\x03\x07.dat\rx"));
     EXPECT_EQ(status_, 0);
     EXPECT_EQ(ws_.pumpCurve.head[0], 250.0);

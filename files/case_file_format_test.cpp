@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/os/files.h"
-#include "tests/harness/worked_example.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

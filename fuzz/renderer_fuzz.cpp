@@ -3,7 +3,6 @@
 // means to send, fit its buffer, leave synchronized output off, and, played
 // into a model terminal, show the screen: every cell's character and the
 // colours that can be seen, the surround blank, the cursor where it is.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,27 +10,17 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_entry.h"
-#include "fuzz/support/model_terminal.h"
 #include "platform/terminal/renderer.h"
 #include "platform/text/cp437.h"
+#include "tests/support/model_terminal.h"
 
 namespace {
 
-using fuzz_support::ModelCell;
-using fuzz_support::ModelColor;
-using fuzz_support::ModelTerminal;
+using terminal_model::ModelTerminal;
 
 constexpr int maxSteps = 24;
 constexpr int maxTerminalColumns = 160;
 constexpr int maxTerminalRows = 60;
-
-// The text screen's colours as terminals know them: the ANSI palette's
-// order, and the VGA values for 24-bit colour.
-constexpr uint32_t ansiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr uint32_t vgaColors[16] = {
-    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
-};
 
 struct Input {
     const uint8_t* data;
@@ -46,63 +35,11 @@ struct Input {
     __builtin_trap();
 }
 
-ModelColor expectedColor(terminal::ColorMode mode, int color) {
-    if (mode == terminal::ColorMode::trueColor) return {ModelColor::Kind::rgb, vgaColors[color & 15]};
-    const uint32_t bright = (color & 8) != 0 ? 8 : 0;
-    return {ModelColor::Kind::palette, ansiOfDos[color & 7] + bright};
-}
-
-bool blank(char32_t glyph) { return glyph == U' ' || glyph == U'\u00a0'; }
-
-struct Placement {
-    int column;
-    int row;
-};
-
-// Centred, the odd column or row to the right and below.
-Placement centred(const ModelTerminal& model) {
-    return {model.columns > console::screenColumns ? (model.columns - console::screenColumns) / 2 : 0,
-            model.rows > console::screenRows ? (model.rows - console::screenRows) / 2 : 0};
-}
-
-// Why the cell differs, or null when it shows what the screen holds.
-const char* cellFault(const ModelCell& shown, const console::Cell& cell, terminal::ColorMode mode) {
-    if (shown.glyph == 0) return "a cell never drawn";
-    // Any blank for a blank: a space and the no-break space look alike.
-    const bool blanks = blank(shown.glyph) && blank(cp437::codePointOf(cell.glyph));
-    if (!blanks && shown.glyph != cp437::codePointOf(cell.glyph)) return "another character";
-    if (!(shown.background == expectedColor(mode, console::backgroundOf(cell.attribute)))) return "another background";
-    // A blank shows no foreground and no blinking.
-    if (blank(shown.glyph)) return nullptr;
-    if (!(shown.foreground == expectedColor(mode, console::textColorOf(cell.attribute)))) return "another foreground";
-    if (shown.blink != console::blinks(cell.attribute)) return "other blinking";
-    return nullptr;
-}
-
-std::string at(int column, int row) { return " at " + std::to_string(column) + "," + std::to_string(row); }
-
+// The model shows the screen: every cell's character and the colours that
+// can be seen, the surround blank, the cursor where it is.
 void expectShows(const ModelTerminal& model, const console::Screen& screen, terminal::ColorMode mode) {
-    const Placement place = centred(model);
-    for (int r = 0; r < model.rows; ++r) {
-        for (int c = 0; c < model.columns; ++c) {
-            const int column = c - place.column;
-            const int row = r - place.row;
-            const ModelCell& shown = model.at(c, r);
-            if (column >= 0 && column < console::screenColumns && row >= 0 && row < console::screenRows) {
-                const char* fault = cellFault(shown, screen.cells[row][column], mode);
-                if (fault != nullptr) fail(fault + at(column, row));
-            } else if (!blank(shown.glyph)) {
-                fail("the surround is not blank" + at(c, r));
-            }
-        }
-    }
-    const bool hidden = screen.cursorShape == console::CursorShape::hidden;
-    if (model.cursorShown == hidden) fail(hidden ? "the cursor is shown" : "the cursor is hidden");
-    if (hidden) return;
-    // A cursor off the screen stands at its nearest cell.
-    const int column = std::min(std::max(screen.cursorColumn, 0), console::screenColumns - 1);
-    const int row = std::min(std::max(screen.cursorRow, 0), console::screenRows - 1);
-    if (model.column != place.column + column || model.row != place.row + row) fail("the cursor is elsewhere");
+    const std::vector<std::string> found = terminal_model::differences(model, screen, mode);
+    if (!found.empty()) fail(found.front());
 }
 
 void changeCells(Input& in, console::Screen& screen, bool run) {
@@ -131,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int columns = terminalColumns(in);
     const int rows = terminalRows(in);
     terminal::startRenderer(renderer, mode, columns, rows);
-    fuzz_support::resetModel(model, columns, rows, true);
+    terminal_model::resetModel(model, columns, rows, true);
     // As the terminal is opened: the modes and the questions with the first frame.
     terminal::requestStartSequence(renderer);
     terminal::requestGraphicsProbe(renderer, in.next() % 2 == 0);
@@ -151,18 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             const int newRows = terminalRows(in);
             // The size it has already is no resize: the terminal keeps what it shows.
             if (newColumns != model.columns || newRows != model.rows) {
-                fuzz_support::resetModel(model, newColumns, newRows, false);
+                terminal_model::resetModel(model, newColumns, newRows, false);
             }
             terminal::setTerminalSize(renderer, newColumns, newRows);
             break;
         }
         case 7:  // a picture was shown over the text
             terminal::requestFullRedraw(renderer);
-            fuzz_support::loseContent(model);
+            terminal_model::loseContent(model);
             break;
         case 8:  // stopped and continued: the shell may have reset the terminal meanwhile
             terminal::requestStartSequence(renderer);
-            fuzz_support::resetModel(model, model.columns, model.rows, true);
+            terminal_model::resetModel(model, model.columns, model.rows, true);
             break;
         default: screen.pendingBells = in.next() % 3; break;
         }
@@ -171,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (length >= frame.size()) fail("an update that fills its whole buffer may have been cut");
         model.bells = 0;
         std::string fault;
-        if (!fuzz_support::replay(model, frame.data(), length, fault)) fail(fault);
+        if (!terminal_model::replay(model, frame.data(), length, fault)) fail(fault);
         if (model.synchronized) fail("synchronized output left on after the update");
         if ((model.bells > 0) != (screen.pendingBells > 0)) fail("a bell rung or kept back wrongly");
         screen.pendingBells = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "output/graph_test_support.h"
+#include "tests/support/graph_checks.h"
 
 namespace meridun {
 namespace {
@@ -53,7 +53,7 @@ TEST(CurveScales, AxisMaximaNeverFallBelowTheEnteredCurve) {
         {1725.0, 8, 0.5, 1.0, 150.0, 300.0, 250.0},
     };
     for (const Case& c : cases) {
-        WorkingSet ws = test::makeCase(test::workedCurve, test::workedWell);
+        WorkingSet ws = test::makeCase(test::workedExampleCurve, test::workedExampleWell);
         ws.rpm = c.rpm;
         ws.stages = c.stages;
         const CurveScales scales = curveScales(ws);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/operating_point.h"
-#include "engine/sample_curves.h"
-#include "engine/worked_example.h"
 #include "platform/console/console.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/fake_command.h"
 #include "tests/harness/scripted_keys.h"

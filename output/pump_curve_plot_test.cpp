@@ -6,8 +6,8 @@
 
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
-#include "output/graph_test_support.h"
 #include "output/graph_screen.h"
+#include "tests/support/graph_checks.h"
 #include "output/results_graph.h"
 #include "platform/console/console.h"
 #include "tests/harness/fake_pixel_terminal.h"
@@ -22,7 +22,7 @@ using namespace test;
 class PumpCurvePlot : public ::testing::Test {
 protected:
     harness::ConsoleUnderTest console_;
-    WorkingSet ws_ = makeCase(workedCurve, workedWell);
+    WorkingSet ws_ = makeCase(workedExampleCurve, workedExampleWell);
 
     int16_t plot() {
         int16_t status = -1;
@@ -42,7 +42,7 @@ TEST_F(PumpCurvePlot, WorkedExampleAt640x480) {
     ASSERT_EQ(picture.height, 480);
 
     // The fit and the scan are left behind as a calculation leaves them.
-    WorkingSet fitted = makeCase(workedCurve, workedWell);
+    WorkingSet fitted = makeCase(workedExampleCurve, workedExampleWell);
     ASSERT_EQ(fitPumpCurve(fitted), fitDone);
     scanHydraulicHp(fitted);
     EXPECT_EQ(ws_.curveFit.c1, fitted.curveFit.c1);

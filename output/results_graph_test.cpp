@@ -7,8 +7,8 @@
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "output/graph_screen.h"
-#include "output/graph_test_support.h"
 #include "platform/console/console.h"
+#include "tests/support/graph_checks.h"
 #include "tests/harness/fake_pixel_terminal.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
@@ -137,7 +137,7 @@ TEST(ResultsGraph, At640x350TheLayoutIsCompressedVertically) {
 
 // A calculated case changed the way a what-if would change it.
 WorkingSet changedCase(double rpm, int16_t stages) {
-    WorkingSet ws = makeCase(workedCurve, workedWell);
+    WorkingSet ws = makeCase(workedExampleCurve, workedExampleWell);
     ws.rpm = rpm;
     ws.stages = stages;
     EXPECT_EQ(fitPumpCurve(ws), fitDone);

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "engine/engine_test_support.h"
 #include "engine/operating_point.h"
-#include "engine/sample_curves.h"
-#include "engine/worked_example.h"
 #include "output/result_figures.h"
 #include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/support/engine_checks.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "platform/console/console.h"
 #include "settings/settings_file.h"
-#include "settings/settings_test_support.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/support/scratch_directory.h"
 
 namespace meridun {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/console/console.h"
 #include "settings/parameters_menu.h"
-#include "settings/settings_test_support.h"
+#include "tests/support/scratch_directory.h"
 #include "shell/main_menu.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"

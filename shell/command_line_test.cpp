@@ -28,7 +28,7 @@
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/scripted_keys.h"
 #include "tests/harness/command_run.h"
-#include "tests/harness/worked_example.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/console/console.h"
@@ -72,32 +73,23 @@ std::string colours() {
     return harness::colourMap({{'Y', makeAttribute(14, 1)}, {'W', makeAttribute(15, 1)}, {'G', makeAttribute(10, 1)}});
 }
 
-// Hands out the script's keys; just before the first one it writes a mark
-// inside the frame, where a redraw of the main menu wipes it, and one at
-// column 79, which the main menu leaves alone, and notes the screen.
-class MarkingKeys : public console::KeySource {
-public:
-    explicit MarkingKeys(harness::ScriptedKeys& script) : script_(script) { console::setKeySource(this); }
-    ~MarkingKeys() override { console::setKeySource(&script_); }
-    int readCode() override {
-        if (!marked_) {
-            marked_ = true;
-            console::moveCursor(40, 22);
-            console::writeText("mark");
-            console::moveCursor(79, 13);
-            console::writeText("#");
-            markedText = harness::screenText();
-            markedColours = colours();
-        }
-        return script_.readCode();
-    }
-    std::string markedText;
-    std::string markedColours;
-
-private:
-    harness::ScriptedKeys& script_;
-    bool marked_ = false;
+// The screen just before the first key, with a mark written inside the
+// frame, where a redraw of the main menu wipes it, and one at column 79,
+// which the main menu leaves alone.
+struct Marked {
+    std::string text;
+    std::string colours;
 };
+
+std::function<void()> markTheScreen(Marked& marked) {
+    return [&marked] {
+        console::moveCursor(40, 22);
+        console::writeText("mark");
+        console::moveCursor(79, 13);
+        console::writeText("#");
+        marked = {harness::screenText(), colours()};
+    };
+}
 
 class MainMenuTest : public ::testing::Test {
 protected:
@@ -138,12 +130,12 @@ TEST_F(MainMenuTest, KeysChooseItemsByDigitLetterOrSecondCode) {
 }
 
 TEST_F(MainMenuTest, AKeyThatChoosesNothingChangesNothing) {
-    MarkingKeys keys(console_.keys);
-    console_.keys.type("x").extended(harness::pc::up).type("z");
+    Marked marked;
+    console_.keys.then(markTheScreen(marked)).type("x").extended(harness::pc::up).type("z");
     EXPECT_FALSE(run());
     EXPECT_EQ(harness::textAt(40, 22, 4), "mark");
-    EXPECT_EQ(harness::screenText(), keys.markedText);
-    EXPECT_EQ(colours(), keys.markedColours);
+    EXPECT_EQ(harness::screenText(), marked.text);
+    EXPECT_EQ(colours(), marked.colours);
 }
 
 TEST_F(MainMenuTest, QuitKeysEndWithAPlainScreenAndStatusOne) {
@@ -174,7 +166,8 @@ TEST_F(MainMenuTest, TheSubMenuItemsRedrawTheMainMenu) {
     struct SubMenuKey { bool extended; int code; };
     for (SubMenuKey key : {SubMenuKey{false, '1'}, {false, 'F'}, {false, 'e'}, {false, '2'}, {false, 'C'},
                            {true, harness::pc::f9}}) {
-        MarkingKeys keys(console_.keys);
+        Marked marked;
+        console_.keys.then(markTheScreen(marked));
         if (key.extended) console_.keys.extended(key.code);
         else console_.keys.code(key.code);
         console_.keys.type("m");

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/engine_test_support.h"
 #include "engine/operating_point.h"
-#include "engine/worked_example.h"
+#include "tests/support/engine_checks.h"
+#include "tests/support/worked_example.h"
 
 namespace meridun {
 namespace {

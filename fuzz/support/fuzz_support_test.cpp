@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "fuzz/support/model_terminal.h"
 #include "fuzz/support/png_decoder.h"
 #include "fuzz/support/sixel_decoder.h"
 #include "platform/graphics/png_encode.h"
+#include "tests/support/model_terminal.h"
 
 namespace {
 
-using fuzz_support::ModelColor;
-using fuzz_support::ModelTerminal;
+using terminal_model::ModelColor;
+using terminal_model::ModelTerminal;
 
-std::string rowText(const ModelTerminal& m, int row) {
+// A row in ASCII: "." never drawn, "#" any other character.
+std::string asciiRow(const ModelTerminal& m, int row) {
     std::string text;
     for (int c = 0; c < m.columns; ++c) {
         const char32_t g = m.at(c, row).glyph;
@@ -25,18 +27,18 @@ std::string rowText(const ModelTerminal& m, int row) {
 
 TEST(ModelTerminalTest, PlaysMovesErasesColoursAndText) {
     ModelTerminal m;
-    fuzz_support::resetModel(m, 6, 3, true);
+    terminal_model::resetModel(m, 6, 3, true);
     std::string fault;
     const std::string frame = "\x1b[?7l\x1b[44m\x1b[2J\x1b[2;3H\x1b[91mab\x1b[3Cc\xe2\x99\xa5\x1b[Hx\x1b[2b";
-    ASSERT_TRUE(fuzz_support::replay(m, frame.data(), frame.size(), fault)) << fault;
-    EXPECT_EQ(rowText(m, 0), "xxx   ");
-    EXPECT_EQ(rowText(m, 1), "  ab #");  // c, then the heart over it at the last column
+    ASSERT_TRUE(terminal_model::replay(m, frame.data(), frame.size(), fault)) << fault;
+    EXPECT_EQ(asciiRow(m, 0), "xxx   ");
+    EXPECT_EQ(asciiRow(m, 1), "  ab #");  // c, then the heart over it at the last column
     EXPECT_EQ(m.at(2, 1).foreground, (ModelColor{ModelColor::Kind::palette, 9}));
     EXPECT_EQ(m.at(2, 1).background, (ModelColor{ModelColor::Kind::palette, 4}));
     EXPECT_EQ(m.at(0, 2).foreground, ModelColor{});  // erased: the default text colour
     EXPECT_EQ(m.at(0, 2).background, (ModelColor{ModelColor::Kind::palette, 4}));
     const std::string more = "\x1b[0;38;2;1;2;3;5mz\x1b[?25l";
-    ASSERT_TRUE(fuzz_support::replay(m, more.data(), more.size(), fault)) << fault;
+    ASSERT_TRUE(terminal_model::replay(m, more.data(), more.size(), fault)) << fault;
     EXPECT_EQ(m.at(3, 0).foreground, (ModelColor{ModelColor::Kind::rgb, 0x010203}));
     EXPECT_TRUE(m.at(3, 0).blink);
     EXPECT_FALSE(m.cursorShown);
@@ -45,12 +47,12 @@ TEST(ModelTerminalTest, PlaysMovesErasesColoursAndText) {
 // Carriage return, line feed (down, the column kept) and backspace.
 TEST(ModelTerminalTest, PlaysTheOneByteMoves) {
     ModelTerminal m;
-    fuzz_support::resetModel(m, 6, 3, true);
+    terminal_model::resetModel(m, 6, 3, true);
     std::string fault;
     const std::string frame = "\x1b[?7l\x1b[2Jabc\rx\n\ny\b\bz";
-    ASSERT_TRUE(fuzz_support::replay(m, frame.data(), frame.size(), fault)) << fault;
-    EXPECT_EQ(rowText(m, 0), "xbc   ");
-    EXPECT_EQ(rowText(m, 2), "zy    ");
+    ASSERT_TRUE(terminal_model::replay(m, frame.data(), frame.size(), fault)) << fault;
+    EXPECT_EQ(asciiRow(m, 0), "xbc   ");
+    EXPECT_EQ(asciiRow(m, 2), "zy    ");
 }
 
 TEST(ModelTerminalTest, RefusesWhatNoFrameShouldHold) {
@@ -74,14 +76,70 @@ TEST(ModelTerminalTest, RefusesWhatNoFrameShouldHold) {
         {"\x1b[4h", "an unknown control sequence ending in h"},
         {"\x1b[3;3Hab", "text past the bottom right corner scrolls the screen"},
         {"\x1b_Gi=1\x1b", "an escape inside a command string"},
+        {"\x1b[1J", "an erase of the display other than the whole"},
+        {"\x1b[2K", "an erase of the line other than to its end"},
+        {"\x1b(A", "a character set other than ASCII and the DEC special graphics"},
     };
     for (const Case& c : cases) {
         ModelTerminal m;
-        fuzz_support::resetModel(m, 3, 3, true);
+        terminal_model::resetModel(m, 3, 3, true);
         std::string fault;
-        EXPECT_FALSE(fuzz_support::replay(m, c.bytes.data(), c.bytes.size(), fault)) << c.fault;
+        EXPECT_FALSE(terminal_model::replay(m, c.bytes.data(), c.bytes.size(), fault)) << c.fault;
         EXPECT_EQ(fault, c.fault);
     }
+}
+
+// In ASCII mode the DEC special graphics draw the lines, and a byte above
+// 127 is refused.
+TEST(ModelTerminalTest, PlaysLineDrawingInAsciiModeAndRefusesEightBitText) {
+    ModelTerminal m(4, 1, true);
+    std::string fault;
+    const std::string frame = "\x1b(0lqk\x1b(Bx";
+    ASSERT_TRUE(terminal_model::replay(m, frame.data(), frame.size(), fault)) << fault;
+    EXPECT_EQ(terminal_model::rowText(m, 0), "┌─┐x");
+    const std::string eightBit = "\xe2\x94\x80";
+    EXPECT_FALSE(terminal_model::replay(m, eightBit.data(), eightBit.size(), fault));
+    EXPECT_EQ(fault, "a byte above ASCII in ASCII mode");
+}
+
+// What the model shows against the screen: each kind of difference named,
+// the first cell or the cursor where it lies.
+TEST(ModelTerminalTest, NamesWhereItDoesNotShowTheScreen) {
+    console::Screen screen;
+    screen.cells[0][0] = console::Cell{'A', console::makeAttribute(15, 1)};
+    screen.cursorShape = console::CursorShape::hidden;
+    // Everything blank on black as the start, then the cell as the case writes it.
+    const std::string blankScreen = "\x1b[?25l\x1b[0;40m\x1b[2J";
+    struct Case {
+        std::string bytes;
+        std::string first;  // the first difference, empty for none
+    };
+    const Case cases[] = {
+        {"\x1b[H\x1b[97;44mA", ""},
+        {"\x1b[H\x1b[97;44mB", "another character at 0,0"},
+        {"\x1b[H\x1b[97;41mA", "another background at 0,0"},
+        {"\x1b[H\x1b[37;44mA", "another foreground at 0,0"},
+        {"\x1b[H\x1b[97;44;5mA", "other blinking at 0,0"},
+        {"\x1b[H\x1b[97;44mA\x1b[?25h", "the cursor is shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ModelTerminal m(80, 25);
+        std::string fault;
+        const std::string frame = blankScreen + c.bytes;
+        ASSERT_TRUE(terminal_model::replay(m, frame.data(), frame.size(), fault)) << fault;
+        const std::vector<std::string> found = terminal_model::differences(m, screen, terminal::ColorMode::ansi16);
+        EXPECT_EQ(found.empty() ? "" : found.front(), c.first);
+    }
+    // A terminal larger than the screen: the surround must be blank, and a
+    // cell never drawn is no blank.
+    ModelTerminal wide(82, 25);
+    std::string fault;
+    const std::string frame = "\x1b[?25l\x1b[H\x1b[0;40m \x1b[97;44mA";
+    ASSERT_TRUE(terminal_model::replay(wide, frame.data(), frame.size(), fault)) << fault;
+    const std::vector<std::string> found = terminal_model::differences(wide, screen, terminal::ColorMode::ansi16);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "a cell never drawn at 1,0");
 }
 
 TEST(SixelDecoderTest, DecodesBandsRepeatsAndCarriageReturns) {

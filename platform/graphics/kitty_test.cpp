@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/graphics/png_encode.h"
-#include "platform/picture_test_support.h"
 #include "platform/text/palette.h"
+#include "tests/support/picture_checks.h"
 
 namespace {
 

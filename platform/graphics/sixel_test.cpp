@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/picture_test_support.h"
 #include "tests/harness/required_tool.h"
+#include "tests/support/picture_checks.h"
 
 namespace {
 

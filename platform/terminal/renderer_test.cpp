@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp437.h"
-#include "tests/harness/model_terminal.h"
+#include "tests/harness/model_terminal_checks.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(RendererTest, AfterAResumeEverythingIsSentAgain) {
     EXPECT_EQ(frame.rfind("\x1b[?2026h\x1b[0;40m\x1b[2J", 0), 0u);
     EXPECT_TRUE(frame.ends_with("\x1b[1;3H\x1b[4 q\x1b[?25h\x1b[?2026l"));
     ModelTerminal model(80, 25);
-    model.run(frame);
+    harness::play(model, frame);
     expectShows(model, screen, ColorMode::ansi16);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RendererTest, StartSequenceGoesOutWithTheFrame) {
     std::string first = render(renderer, screen);
     EXPECT_EQ(first.rfind(modes + "\x1b[?2026h\x1b[0;40m\x1b[2J\x1b[H\x1b[37mmenu", 0), 0u);
     ModelTerminal model(80, 25);
-    model.run(first);
+    harness::play(model, first);
     expectShows(model, screen, ColorMode::ansi16);
     EXPECT_EQ(render(renderer, screen), "");
 
@@ -291,7 +291,7 @@ TEST_F(RendererTest, SmallTerminalShowsTheNoticeUntilLargeEnough) {
 
     ModelTerminal model(90, 27);
     terminal::setTerminalSize(renderer, 90, 27);
-    model.run(render(renderer, screen));
+    harness::play(model, render(renderer, screen));
     expectShows(model, screen, ColorMode::ansi16);
 }
 
@@ -308,10 +308,10 @@ TEST_F(RendererTest, NoticeWrapsToTinyTerminals) {
     for (const Case& c : cases) {
         terminal::startRenderer(renderer, ColorMode::ansi16, c.columns, c.rows);
         ModelTerminal model(c.columns, c.rows);
-        model.run(render(renderer, screen));
+        harness::play(model, render(renderer, screen));
         std::vector<std::string> shown;
         for (int row = 0; row < c.rows; ++row) {
-            if (model.rowText(row) != std::string(c.columns, ' ')) shown.push_back(model.rowText(row));
+            if (rowText(model, row) != std::string(c.columns, ' ')) shown.push_back(rowText(model, row));
         }
         EXPECT_EQ(shown, c.lines) << c.columns << "x" << c.rows;
         EXPECT_FALSE(model.cursorShown);
@@ -356,7 +356,7 @@ TEST_F(RendererTest, RunsOfOneGlyphRepeatOnlyWhereTheTerminalCan) {
             EXPECT_EQ(frame.find('b'), std::string::npos);
         }
         ModelTerminal model(80, 25);
-        model.run(frame);
+        harness::play(model, frame);
         expectShows(model, screen, ColorMode::ansi16);
     }
 }
@@ -411,11 +411,11 @@ TEST_F(RendererTest, AClearWhereItIsShorter) {
     std::string frame = render(renderer, next);
     EXPECT_EQ(frame.rfind("\x1b[?2026h\x1b[0;40m\x1b[2J", 0), 0u);
     ModelTerminal model(80, 25);
-    model.run(frame);
+    harness::play(model, frame);
     next.cells[12][40].glyph = 'X';
     frame = render(renderer, next);
     EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos);
-    model.run(frame);
+    harness::play(model, frame);
     expectShows(model, next, ColorMode::ansi16);
 }
 
@@ -462,11 +462,11 @@ TEST_F(RendererTest, AsciiTerminalGetsLineDrawingAndNearestAscii) {
         std::string frame = render(renderer, screen);
         EXPECT_EQ(frame.find("\xe2"), std::string::npos);
         ModelTerminal model(80, 25, true);
-        model.run(frame);
-        EXPECT_EQ(model.rowText(0).substr(0, 18), "┌────┐");
-        EXPECT_EQ(model.rowText(1).substr(0, 13), "│e°±π│");
-        EXPECT_EQ(model.rowText(2).substr(0, 18), "├────┤");
-        EXPECT_EQ(model.rowText(3).substr(0, 12), "└▒>v ┘");
+        harness::play(model, frame);
+        EXPECT_EQ(rowText(model, 0).substr(0, 18), "┌────┐");
+        EXPECT_EQ(rowText(model, 1).substr(0, 13), "│e°±π│");
+        EXPECT_EQ(rowText(model, 2).substr(0, 18), "├────┤");
+        EXPECT_EQ(rowText(model, 3).substr(0, 12), "└▒>v ┘");
         expectShows(model, screen, ColorMode::ansi16);
     }
 }
@@ -514,7 +514,7 @@ TEST_F(RendererTest, UpdatesKeepTheTerminalInStep) {
                 model.cursorShown = cursorShown;
                 terminal::setTerminalSize(renderer, model.columns, model.rows);
             }
-            model.run(render(renderer, screen));
+            harness::play(model, render(renderer, screen));
             expectShows(model, screen, mode.colors, mode.traits.blinks);
         }
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The typical run, typed as a new user would: a curve and a well, the table,
-# a change of stages, the optimization, the report to a stand-in lp, the case
-# saved, a colour changed and the settings saved; then a second start in the
-# same directory that shows the colour at once and gives the same figures for
-# the retrieved case.
+# a change of stages, the optimization, each table's figures, the report to a
+# stand-in lp that keeps what it was given and whose own words must not reach
+# the screen, the case saved, a colour changed and the settings saved; then a
+# second start in the same directory that shows the colour at once and gives
+# the same figures for the retrieved case.
 set -u
 bin=$(realpath "$1")
 work=$(mktemp -d)
@@ -15,6 +16,7 @@ mkdir -p "$work/bin" "$work/run"
 cat > "$work/bin/lp" <<FAKE
 #!/bin/sh
 cat > "$work/report"
+echo "request id is desk-1 (1 file(s))"
 FAKE
 chmod +x "$work/bin/lp"
 
@@ -34,13 +36,24 @@ tm send-keys -t typical 2
 wait_for 'Calculation Menu...' || fail "no calculation menu"
 tm send-keys -t typical 1
 wait_for 'TABLE OF RESULTS' || fail "no table of results"
-pane | grep -qF 'Flow Rate            =    242.8 GPM' || fail "first flow"
+pane > "$work/first"
+grep -qF 'Total Dynamic Head   =   188.59 feet' "$work/first" || fail "first head"
+grep -qF 'Flow Rate            =    242.8 GPM' "$work/first" || fail "first flow"
+grep -qF 'Percent of Max Eff.  =    98.70 %' "$work/first" || fail "first percent"
+grep -qF 'Press any key to return to calculation menu...' "$work/first" || fail "first status line"
 tm send-keys -t typical x
+wait_for 'Calculation Menu...' || fail "no menu after the table"
+
+# Three stages lift more than the curve's end can give at 40 psi.
 tm send-keys -t typical 2
 answer 'Enter the new number of stages (2)>' 3
 wait_for '3 stages are now present...' || fail "no stage confirmation"
 tm send-keys -t typical 1
 wait_for 'The pump is operating out of its range!' || fail "three stages not out of range"
+pane > "$work/second"
+grep -qF 'TABLE OF RESULTS' "$work/second" || fail "no second table"
+grep -qF '3 stages, 3450.0 RPM' "$work/second" || fail "second stages"
+grep -qF 'Flow Rate            =    324.7 GPM' "$work/second" || fail "second flow"
 tm send-keys -t typical x
 wait_for 'Calculation Menu...' || fail "no menu after the second table"
 tm send-keys -t typical 6
@@ -49,10 +62,16 @@ tm send-keys -t typical 1
 wait_for 'TABLE OF RESULTS' || fail "no table after the optimization"
 figures > "$work/figures-first"
 grep -qF 'Flow Rate            =    266.4 GPM' "$work/figures-first" || fail "optimized flow"
+pane | grep -qF 'Outlet Pressure      =    70.75 psi' || fail "optimized pressure"
 tm send-keys -t typical x
 wait_for 'Calculation Menu...' || fail "no menu after the third table"
 tm send-keys -t typical 7
 wait_for 'Results have been sent to printer...' || fail "not printed"
+pane | grep -qF 'request id' && fail "lp's own output reached the screen"
+[ "$(head -c 9 "$work/report" | od -An -c | tr -s ' ')" = " R E S U L T S \n \r" ] ||
+  fail "the report does not start with its title line: $(head -c 9 "$work/report" | od -An -c)"
+grep -qF '3 stages, 3450.0 RPM' "$work/report" || fail "report stages"
+grep -qF 'Outlet Pressure      =    70.75 psi' "$work/report" || fail "report pressure"
 grep -qF 'Flow Rate            =    266.4 GPM' "$work/report" || fail "the report lacks the flow"
 tm send-keys -t typical 8
 

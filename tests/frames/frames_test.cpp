@@ -8,7 +8,7 @@
 
 #include "platform/terminal/renderer.h"
 #include "tests/frames/frame_session.h"
-#include "tests/harness/model_terminal.h"
+#include "tests/harness/model_terminal_checks.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(SessionFrames, EachFrameReplayedShowsTheScreen) {
         for (std::size_t i = 0; i < session.size(); ++i) {
             SCOPED_TRACE(std::string(mode.name) + ", frame " + std::to_string(i) + " " + session[i].name);
             const std::size_t length = terminal::renderUpdate(renderer, session[i].screen, out.data(), out.size());
-            model.run(std::string(out.data(), length));
+            harness::play(model, std::string(out.data(), length));
             harness::expectShows(model, session[i].screen, mode.colors, mode.traits.blinks);
             if (testing::Test::HasFailure()) return;
         }

@@ -2,9 +2,12 @@
 // type them, so that a test can walk through any screen.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string_view>
+#include <vector>
 
 #include "platform/console/console.h"
 
@@ -28,11 +31,22 @@ public:
     ScriptedKeys& type(std::string_view text);
     ScriptedKeys& code(int code);
     ScriptedKeys& extended(int secondCode);  // 0, then the second code
+    // Looks at the screen after the codes typed so far: look runs when the
+    // program asks for the next code, so one run of a dialogue shows every
+    // screen on its way instead of a run from the start for each.
+    ScriptedKeys& then(std::function<void()> look);
     int readCode() override;
     bool empty() const { return codes_.empty(); }
+    // How many codes the program has read, and the looks it never reached
+    // (each after that many codes), forgotten once asked for.
+    std::size_t codesRead() const { return read_; }
+    std::vector<std::size_t> takeLooksNotReached();
 
 private:
     std::deque<int> codes_;
+    std::size_t typed_ = 0;
+    std::size_t read_ = 0;
+    std::multimap<std::size_t, std::function<void()>> looks_;
 };
 
 // A fresh console driven by the script; the key source is unset afterwards.
@@ -43,7 +57,8 @@ public:
     ScriptedKeys keys;
 
     // Runs the action until it returns or asks for a key beyond the script.
-    // Returns true when it returned by itself.
+    // Returns true when it returned by itself. A look of the script that the
+    // action never reached fails the test.
     bool run(const std::function<void()>& action);
 };
 

@@ -1,4 +1,4 @@
-#include "platform/picture_test_support.h"
+#include "tests/support/picture_checks.h"
 
 #include <zlib.h>
 

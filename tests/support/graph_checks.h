@@ -7,17 +7,12 @@
 #include <string>
 
 #include "engine/operating_point.h"
-#include "engine/sample_curves.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/framebuffer.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 
 namespace meridun::test {
-
-// The case file example: 4 points for 2 stages at 3450 RPM, specific
-// capacity 15, standing water level 80, outlet pressure 40.
-inline constexpr SampleCurve workedCurve = {
-    "worked", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
-inline constexpr WellData workedWell = {15.0, 80.0, 40.0};
 
 // Start-up colours.
 inline constexpr int background = 1, outline = 14, foreground = 10, messageColor = 15, graphColor = 2,
@@ -76,7 +71,7 @@ inline int countColor(const graphics::Framebuffer& picture, int color, int left,
 
 // The worked example, calculated.
 inline WorkingSet workedCase() {
-    WorkingSet ws = makeCase(workedCurve, workedWell);
+    WorkingSet ws = makeCase(workedExampleCurve, workedExampleWell);
     EXPECT_EQ(solveOperatingPoint(ws), CalcOutcome::solved);
     return ws;
 }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/sample_curves.h"
 #include "shell/working_set.h"
+#include "tests/support/sample_curves.h"
 
 namespace meridun::test {
 

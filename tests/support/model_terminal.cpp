@@ -1,8 +1,11 @@
-#include "fuzz/support/model_terminal.h"
+#include "tests/support/model_terminal.h"
 
 #include <algorithm>
 
-namespace fuzz_support {
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
+
+namespace terminal_model {
 
 namespace {
 
@@ -166,7 +169,7 @@ bool control(ModelTerminal& m, const Sequence& s, std::string& fault) {
     }
     const int n = parameterOr(s, 0, 1);
     switch (s.final) {
-    case 'H': case 'f':
+    case 'H':
         m.row = parameterOr(s, 0, 1) - 1;
         m.column = parameterOr(s, 1, 1) - 1;
         clampCursor(m);
@@ -175,32 +178,24 @@ bool control(ModelTerminal& m, const Sequence& s, std::string& fault) {
     case 'B': m.row += n; clampCursor(m); return true;
     case 'C': m.column += n; clampCursor(m); return true;
     case 'D': m.column -= n; clampCursor(m); return true;
-    case 'E': m.row += n; m.column = 0; clampCursor(m); return true;
-    case 'F': m.row -= n; m.column = 0; clampCursor(m); return true;
-    case 'G': case '`': m.column = n - 1; clampCursor(m); return true;
+    case 'G': m.column = n - 1; clampCursor(m); return true;
     case 'd': m.row = n - 1; clampCursor(m); return true;
-    case 'J': {
-        const int how = parameterOr(s, 0, 0);
-        if (how == 0) erase(m, m.column, m.row, m.columns - 1, m.rows - 1);
-        else if (how == 1) erase(m, 0, 0, m.column, m.row);
-        else if (how == 2) erase(m, 0, 0, m.columns - 1, m.rows - 1);
-        else {
-            fault = "an unknown erase of the display";
+    // The renderer erases the whole display or to the end of a line, no
+    // other part.
+    case 'J':
+        if (parameterOr(s, 0, 0) != 2) {
+            fault = "an erase of the display other than the whole";
             return false;
         }
+        erase(m, 0, 0, m.columns - 1, m.rows - 1);
         return true;
-    }
-    case 'K': {
-        const int how = parameterOr(s, 0, 0);
-        if (how == 0) erase(m, m.column, m.row, m.columns - 1, m.row);
-        else if (how == 1) erase(m, 0, m.row, m.column, m.row);
-        else if (how == 2) erase(m, 0, m.row, m.columns - 1, m.row);
-        else {
-            fault = "an unknown erase of the line";
+    case 'K':
+        if (parameterOr(s, 0, 0) != 0) {
+            fault = "an erase of the line other than to its end";
             return false;
         }
+        erase(m, m.column, m.row, m.columns - 1, m.row);
         return true;
-    }
     case 'X': erase(m, m.column, m.row, std::min(m.column + n - 1, m.columns - 1), m.row); return true;
     case 'b':
         if (m.lastGlyph == 0) {
@@ -315,6 +310,12 @@ bool readUtf8(const unsigned char* bytes, std::size_t count, std::size_t& i, cha
 
 }  // namespace
 
+ModelTerminal::ModelTerminal(int c, int r, bool ascii) {
+    resetModel(*this, c, r, true);
+    asciiOnly = ascii;
+    autoWrap = false;
+}
+
 void resetModel(ModelTerminal& m, int columns, int rows, bool fresh) {
     m.columns = columns;
     m.rows = rows;
@@ -327,6 +328,7 @@ void resetModel(ModelTerminal& m, int columns, int rows, bool fresh) {
         m.synchronized = false;
         m.foreground = m.background = ModelColor{};
         m.blink = false;
+        m.lineDrawing = false;
         m.lastGlyph = 0;
     }
 }
@@ -348,6 +350,12 @@ bool replay(ModelTerminal& m, const char* data, std::size_t count, std::string& 
             if (kind == '[') {
                 Sequence s;
                 if (!readSequence(bytes, count, i, s, fault) || !control(m, s, fault)) return false;
+            } else if (kind == '(') {
+                if (i >= count || (bytes[i] != '0' && bytes[i] != 'B')) {
+                    fault = "a character set other than ASCII and the DEC special graphics";
+                    return false;
+                }
+                m.lineDrawing = bytes[i++] == '0';
             } else if (kind == '_') {
                 if (!skipCommandString(bytes, count, i, fault)) return false;
             } else if (kind == ']') {
@@ -385,12 +393,134 @@ bool replay(ModelTerminal& m, const char* data, std::size_t count, std::string& 
         } else if (b < 0x20 || b == 0x7f) {
             fault = "a control byte outside any sequence: " + std::to_string(b);
             return false;
+        } else if (m.asciiOnly) {
+            if (b >= 0x80) {
+                fault = "a byte above ASCII in ASCII mode";
+                return false;
+            }
+            ++i;
+            if (!put(m, m.lineDrawing ? lineDrawingGlyph(static_cast<char>(b)) : b, fault)) return false;
         } else {
             char32_t glyph = 0;
-            if (!readUtf8(bytes, count, i, glyph, fault) || !put(m, glyph, fault)) return false;
+            if (!readUtf8(bytes, count, i, glyph, fault)) return false;
+            const bool drawn = m.lineDrawing && glyph < 0x80;
+            if (!put(m, drawn ? lineDrawingGlyph(static_cast<char>(glyph)) : glyph, fault)) return false;
         }
     }
     return true;
 }
 
-}  // namespace fuzz_support
+std::string rowText(const ModelTerminal& m, int row) {
+    std::string text;
+    for (int c = 0; c < m.columns; ++c) {
+        const char32_t glyph = m.at(c, row).glyph;
+        const utf8::Encoded e = utf8::encode(glyph == 0 ? U'?' : glyph);
+        text.append(e.bytes, e.length);
+    }
+    return text;
+}
+
+char32_t lineDrawingGlyph(char byte) {
+    switch (byte) {
+    case '`': return U'◆';
+    case 'a': return U'▒';
+    case 'f': return U'°';
+    case 'g': return U'±';
+    case 'j': return U'┘';
+    case 'k': return U'┐';
+    case 'l': return U'┌';
+    case 'm': return U'└';
+    case 'n': return U'┼';
+    case 'q': return U'─';
+    case 't': return U'├';
+    case 'u': return U'┤';
+    case 'v': return U'┴';
+    case 'w': return U'┬';
+    case 'x': return U'│';
+    case 'y': return U'≤';
+    case 'z': return U'≥';
+    case '{': return U'π';
+    case '|': return U'≠';
+    case '}': return U'£';
+    case '~': return U'·';
+    default: return static_cast<unsigned char>(byte);
+    }
+}
+
+namespace {
+
+// The text screen's colours as terminals know them: the ANSI palette's
+// order, and the VGA values for 24-bit colour.
+constexpr uint32_t ansiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr uint32_t vgaColors[16] = {
+    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+};
+
+ModelColor expectedColor(terminal::ColorMode mode, int color) {
+    if (mode == terminal::ColorMode::trueColor) return {ModelColor::Kind::rgb, vgaColors[color & 15]};
+    const uint32_t bright = (color & 8) != 0 ? 8 : 0;
+    return {ModelColor::Kind::palette, ansiOfDos[color & 7] + bright};
+}
+
+bool blank(char32_t glyph) { return glyph == U' ' || glyph == U'\u00a0'; }
+
+// What the terminal should show for a screen byte.
+char32_t expectedGlyph(const ModelTerminal& model, uint8_t byte) {
+    if (!model.asciiOnly) return cp437::codePointOf(byte);
+    const cp437::NarrowGlyph narrow = cp437::narrowGlyphOf(byte);
+    return narrow.lineDrawing ? lineDrawingGlyph(narrow.byte) : static_cast<unsigned char>(narrow.byte);
+}
+
+// Why the cell differs, or null when it shows what the screen holds.
+const char* cellFault(const ModelTerminal& model, const ModelCell& shown, const console::Cell& cell,
+                      terminal::ColorMode mode, bool blinks) {
+    if (shown.glyph == 0) return "a cell never drawn";
+    const char32_t want = expectedGlyph(model, cell.glyph);
+    // Any blank for a blank: a space and the no-break space look alike.
+    const bool blanks = blank(shown.glyph) && blank(want);
+    if (!blanks && shown.glyph != want) return "another character";
+    if (!(shown.background == expectedColor(mode, console::backgroundOf(cell.attribute)))) return "another background";
+    // A blank shows no foreground and no blinking.
+    if (blank(shown.glyph)) return nullptr;
+    if (!(shown.foreground == expectedColor(mode, console::textColorOf(cell.attribute)))) return "another foreground";
+    if (blinks && shown.blink != console::blinks(cell.attribute)) return "other blinking";
+    return nullptr;
+}
+
+std::string at(int column, int row) { return " at " + std::to_string(column) + "," + std::to_string(row); }
+
+}  // namespace
+
+std::vector<std::string> differences(const ModelTerminal& model, const console::Screen& screen,
+                                     terminal::ColorMode mode, bool blinks) {
+    std::vector<std::string> found;
+    // Centred, the odd column or row to the right and below.
+    const int left = model.columns > console::screenColumns ? (model.columns - console::screenColumns) / 2 : 0;
+    const int top = model.rows > console::screenRows ? (model.rows - console::screenRows) / 2 : 0;
+    for (int r = 0; r < model.rows; ++r) {
+        for (int c = 0; c < model.columns; ++c) {
+            const int column = c - left;
+            const int row = r - top;
+            const ModelCell& shown = model.at(c, r);
+            if (column >= 0 && column < console::screenColumns && row >= 0 && row < console::screenRows) {
+                const char* fault = cellFault(model, shown, screen.cells[row][column], mode, blinks);
+                if (fault != nullptr) found.push_back(fault + at(column, row));
+            } else if (!blank(shown.glyph)) {
+                found.push_back("the surround is not blank" + at(c, r));
+            }
+        }
+    }
+    const bool hidden = screen.cursorShape == console::CursorShape::hidden;
+    if (model.cursorShown == hidden) found.push_back(hidden ? "the cursor is shown" : "the cursor is hidden");
+    if (hidden) return found;
+    // A cursor off the screen stands at its nearest cell.
+    const int column = std::clamp(screen.cursorColumn, 0, console::screenColumns - 1);
+    const int row = std::clamp(screen.cursorRow, 0, console::screenRows - 1);
+    if (model.column != left + column || model.row != top + row) {
+        found.push_back("the cursor is elsewhere: " + std::to_string(model.column) + "," + std::to_string(model.row));
+    }
+    return found;
+}
+
+}  // namespace terminal_model
