@@ -386,7 +386,15 @@ void markShown(Renderer& r, const RowPlan& plan, int screenRow, int from, int to
 
 // Writes the run of like cells that starts at x, the cursor standing there,
 // and returns the column after it.
-int writeRun(Renderer& r, Output& out, const RowPlan& plan, int screenRow, int x) {
+// A run of like cells from x: where it ends, and the last cell of it that
+// must be drawn (the rest of it is on screen already).
+struct Run {
+    int x;
+    int end;
+    int count;  // from x to the last dirty cell
+};
+
+Run runFrom(const Renderer& r, const RowPlan& plan, int x) {
     const console::Cell& first = plan.cells[x];
     int end = x + 1;
     while (end < console::screenColumns && sameRunCell(r, first, plan.cells[end])) ++end;
@@ -394,69 +402,87 @@ int writeRun(Renderer& r, Output& out, const RowPlan& plan, int screenRow, int x
     for (int k = x; k < end; ++k) {
         if (plan.dirty[k]) lastDirty = k;
     }
-    const int count = lastDirty - x + 1;
-    const bool blank = isBlank(first.glyph);
-    setAttribute(r, out, first.attribute, blank);
-    const int repeatCost = r.traits.repeats && count > 1 ? csiCost(count - 1) : -1;
+    return {x, end, lastDirty - x + 1};
+}
 
-    if (blank) {
-        int nextDirty = -1;
-        for (int k = lastDirty + 1; k < console::screenColumns && nextDirty < 0; ++k) {
-            if (plan.dirty[k]) nextDirty = k;
-        }
-        // ECH and EL leave the cursor where it was: the next dirty cell of
-        // the row pays for the longer step.
-        const int stayPenalty = nextDirty < 0 ? 0 : forwardCost(nextDirty - x) - forwardCost(nextDirty - x - count);
-        const bool toEdge = plan.reachesRightEdge && end == console::screenColumns;
-        const int eraseLineCost = toEdge ? static_cast<int>(sizeof eraseToEndOfLine - 1) : -1;
-        const int eraseCost = csiCost(count) + stayPenalty;
-        int best = count;  // spaces
-        enum class Way { spaces, repeat, erase, eraseLine } way = Way::spaces;
-        if (repeatCost >= 0 && 1 + repeatCost < best) best = 1 + repeatCost, way = Way::repeat;
-        if (eraseCost < best) best = eraseCost, way = Way::erase;
-        if (eraseLineCost >= 0 && eraseLineCost + stayPenalty < best) way = Way::eraseLine;
-        switch (way) {
-        case Way::spaces:
-            for (int k = 0; k < count; ++k) put(out, " ");
-            advance(r, count);
-            break;
-        case Way::repeat: {
-            Bytes rep;
-            rep.csi(count - 1, 'b');
-            put(out, " ");
-            put(out, rep.data, static_cast<std::size_t>(rep.length));
-            advance(r, count);
-            break;
-        }
-        case Way::erase: {
-            Bytes erase;
-            erase.csi(count, 'X');
-            put(out, erase.data, static_cast<std::size_t>(erase.length));
-            break;
-        }
-        case Way::eraseLine:
-            put(out, eraseToEndOfLine);
-            markShown(r, plan, screenRow, x, console::screenColumns);
-            return console::screenColumns;
-        }
-        markShown(r, plan, screenRow, x, x + count);
-        return x + count;
+int repeatCostOf(const Renderer& r, int count) { return r.traits.repeats && count > 1 ? csiCost(count - 1) : -1; }
+
+// Blanks go as spaces, a repeated space, an erase of characters or of the
+// rest of the line, whichever is shortest.
+int writeBlankRun(Renderer& r, Output& out, const RowPlan& plan, int screenRow, Run run) {
+    const int x = run.x;
+    const int count = run.count;
+    int nextDirty = -1;
+    for (int k = x + count; k < console::screenColumns && nextDirty < 0; ++k) {
+        if (plan.dirty[k]) nextDirty = k;
     }
+    // ECH and EL leave the cursor where it was: the next dirty cell of
+    // the row pays for the longer step.
+    const int stayPenalty = nextDirty < 0 ? 0 : forwardCost(nextDirty - x) - forwardCost(nextDirty - x - count);
+    const bool toEdge = plan.reachesRightEdge && run.end == console::screenColumns;
+    const int eraseLineCost = toEdge ? static_cast<int>(sizeof eraseToEndOfLine - 1) : -1;
+    const int eraseCost = csiCost(count) + stayPenalty;
+    const int repeatCost = repeatCostOf(r, count);
+    int best = count;  // spaces
+    enum class Way { spaces, repeat, erase, eraseLine } way = Way::spaces;
+    if (repeatCost >= 0 && 1 + repeatCost < best) best = 1 + repeatCost, way = Way::repeat;
+    if (eraseCost < best) best = eraseCost, way = Way::erase;
+    if (eraseLineCost >= 0 && eraseLineCost + stayPenalty < best) way = Way::eraseLine;
+    switch (way) {
+    case Way::spaces:
+        for (int k = 0; k < count; ++k) put(out, " ");
+        advance(r, count);
+        break;
+    case Way::repeat: {
+        Bytes rep;
+        rep.csi(count - 1, 'b');
+        put(out, " ");
+        put(out, rep.data, static_cast<std::size_t>(rep.length));
+        advance(r, count);
+        break;
+    }
+    case Way::erase: {
+        Bytes erase;
+        erase.csi(count, 'X');
+        put(out, erase.data, static_cast<std::size_t>(erase.length));
+        break;
+    }
+    case Way::eraseLine:
+        put(out, eraseToEndOfLine);
+        markShown(r, plan, screenRow, x, console::screenColumns);
+        return console::screenColumns;
+    }
+    markShown(r, plan, screenRow, x, x + count);
+    return x + count;
+}
 
+// A glyph run goes as its glyphs, or one glyph and a repeat where shorter.
+int writeGlyphRun(Renderer& r, Output& out, const RowPlan& plan, int screenRow, Run run) {
+    const uint8_t glyph = plan.cells[run.x].glyph;
+    const int count = run.count;
     bool lineDrawingSet = r.lineDrawingSet;
-    glyphCost(r, first.glyph, lineDrawingSet);  // the change of set, paid once
-    const int eachCost = glyphCost(r, first.glyph, lineDrawingSet);
-    putGlyph(r, out, first.glyph);
+    glyphCost(r, glyph, lineDrawingSet);  // the change of set, paid once
+    const int eachCost = glyphCost(r, glyph, lineDrawingSet);
+    putGlyph(r, out, glyph);
+    const int repeatCost = repeatCostOf(r, count);
     if (repeatCost >= 0 && repeatCost < (count - 1) * eachCost) {
         Bytes rep;
         rep.csi(count - 1, 'b');
         put(out, rep.data, static_cast<std::size_t>(rep.length));
     } else {
-        for (int k = 1; k < count; ++k) putGlyph(r, out, first.glyph);
+        for (int k = 1; k < count; ++k) putGlyph(r, out, glyph);
     }
     advance(r, count);
-    markShown(r, plan, screenRow, x, x + count);
-    return x + count;
+    markShown(r, plan, screenRow, run.x, run.x + count);
+    return run.x + count;
+}
+
+int writeRun(Renderer& r, Output& out, const RowPlan& plan, int screenRow, int x) {
+    const Run run = runFrom(r, plan, x);
+    const console::Cell& first = plan.cells[x];
+    const bool blank = isBlank(first.glyph);
+    setAttribute(r, out, first.attribute, blank);
+    return blank ? writeBlankRun(r, out, plan, screenRow, run) : writeGlyphRun(r, out, plan, screenRow, run);
 }
 
 void drawRow(Renderer& r, Output& out, const console::Screen& screen, int screenRow, RowMarks& dirty,
