@@ -102,6 +102,48 @@ bool parseStageRange(const char* text, int& fewest, int& most) {
     return parseCount(low.c_str(), 1, INT16_MAX, fewest) && parseCount(dots + 2, 1, INT16_MAX, most) && fewest <= most;
 }
 
+std::string valueError(std::string_view option, const char* value) {
+    return value == nullptr ? std::string(option) + " needs a value"
+                            : "bad value for " + std::string(option) + ": " + value;
+}
+
+enum class Taken { flag, value, badValue, unknown };
+
+// The options of these commands beyond the sizing ones.
+Taken takeSelectionOption(std::string_view option, const char* value, bool selecting, Arguments& a) {
+    const auto valued = [](bool ok) { return ok ? Taken::value : Taken::badValue; };
+    if (option == "--select" && a.command != Command::select) return Taken::flag;
+    if (option == "--show" && a.command == Command::select) {
+        a.show = true;
+        return Taken::flag;
+    }
+    if (option == "--csv" && a.command == Command::select) {
+        a.output = Output::csv;
+        return Taken::flag;
+    }
+    if (option == "--well") return valued(a.haveWell = value != nullptr && parseWell(value, a.well));
+    if (option == "--need" && selecting) {
+        return valued(a.haveNeed = parseReal(value, a.needAsTyped) && a.needAsTyped > 0.0);
+    }
+    if (option == "--stages") {
+        return valued(a.stagesGiven = value != nullptr && parseStageRange(value, a.fewestStages, a.mostStages));
+    }
+    if (option == "--rpm" && !selecting) return valued(a.rpmGiven = parseReal(value, a.rpm) && a.rpm > 0.0);
+    if (option == "--top" && selecting) return valued(parseCount(value, 1, 1000, a.top));
+    if (option == "--name") {
+        if (value != nullptr) a.wellName = value;
+        return valued(value != nullptr);
+    }
+    if (option == "-o" && a.command != Command::select) {
+        a.outputFile = value;
+        return valued(value != nullptr && *value != '\0');
+    }
+    if (option == "--size" && a.command == Command::graph) {
+        return valued(value != nullptr && parseSize(value, smallestPicture, largestPicture, a.width, a.height));
+    }
+    return Taken::unknown;
+}
+
 // One option of the command at argv[i]; the arguments it used, or 0 with
 // the reason in error.
 int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
@@ -116,50 +158,17 @@ int readOption(int argc, char** argv, int i, Arguments& a, std::string& error) {
     switch (takeSizingOption(option, value, a.command == Command::select, a.sizing)) {
     case OptionTaken::flag: return 1;
     case OptionTaken::value: return 2;
-    case OptionTaken::badValue:
-        error = value == nullptr ? std::string(option) + " needs a value"
-                                 : "bad value for " + std::string(option) + ": " + value;
-        return 0;
+    case OptionTaken::badValue: error = valueError(option, value); return 0;
     case OptionTaken::notSizing: break;
     }
-    bool takesValue = true;
-    bool ok = true;
-    if (option == "--select" && a.command != Command::select) {
-        takesValue = false;
-    } else if (option == "--show" && a.command == Command::select) {
-        a.show = true;
-        takesValue = false;
-    } else if (option == "--csv" && a.command == Command::select) {
-        a.output = Output::csv;
-        takesValue = false;
-    } else if (option == "--well") {
-        ok = a.haveWell = value != nullptr && parseWell(value, a.well);
-    } else if (option == "--need" && selecting) {
-        ok = a.haveNeed = parseReal(value, a.needAsTyped) && a.needAsTyped > 0.0;
-    } else if (option == "--stages") {
-        ok = a.stagesGiven = value != nullptr && parseStageRange(value, a.fewestStages, a.mostStages);
-    } else if (option == "--rpm" && !selecting) {
-        ok = a.rpmGiven = parseReal(value, a.rpm) && a.rpm > 0.0;
-    } else if (option == "--top" && selecting) {
-        ok = parseCount(value, 1, 1000, a.top);
-    } else if (option == "--name") {
-        ok = value != nullptr;
-        if (ok) a.wellName = value;
-    } else if (option == "-o" && a.command != Command::select) {
-        a.outputFile = value;
-        ok = value != nullptr && *value != '\0';
-    } else if (option == "--size" && a.command == Command::graph) {
-        ok = value != nullptr && parseSize(value, smallestPicture, largestPicture, a.width, a.height);
-    } else {
-        error = "unknown option " + std::string(option);
-        return 0;
+    switch (takeSelectionOption(option, value, selecting, a)) {
+    case Taken::flag: return 1;
+    case Taken::value: return 2;
+    case Taken::badValue: error = valueError(option, value); return 0;
+    case Taken::unknown: break;
     }
-    if (!ok) {
-        error = value == nullptr ? std::string(option) + " needs a value"
-                                 : "bad value for " + std::string(option) + ": " + value;
-        return 0;
-    }
-    return takesValue ? 2 : 1;
+    error = "unknown option " + std::string(option);
+    return 0;
 }
 
 bool hasSelectFlag(int argc, char** argv) {
