@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/flat_png.h"
 
 namespace graphics {
 namespace {
@@ -34,10 +34,10 @@ void appendBase64(const unsigned char* data, std::size_t count, std::string& out
 
 }  // namespace
 
-// The PNG the graph command writes: four bits a pixel, a few kilobytes
-// where the RGB was tens.
+// A PNG of four bits a pixel, a few kilobytes where the RGB was tens; made
+// by the quick encoder, as the key that asked for it waits.
 void appendKittyImage(const Framebuffer& picture, uint32_t imageId, std::string& out) {
-    const std::string png = encodePng(picture);
+    const std::string png = encodeFlatPng(picture);
     if (png.empty()) return;
     std::string payload;
     payload.reserve((png.size() + 2) / 3 * 4);
