@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -169,7 +170,7 @@ void wideCircle(Canvas& canvas, long long cx, long long cy, long long radius, Sp
 
 // Each run of lit pixels in a row of the glyph as one rectangle, the font's
 // pixels drawn fontFactor wide and high.
-void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, long long top) {
+void drawClippedGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, long long top) {
     const int s = canvas.detail.fontFactor;
     for (int row = 0; row < font.height; ++row) {
         const unsigned bits = glyphRow(font, code, row);
@@ -183,6 +184,27 @@ void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, l
             while (end < font.width && lit(end)) ++end;
             fillRect(canvas, left + column * s, top + row * s, (end - column) * s, s, canvas.color);
             column = end;
+        }
+    }
+}
+
+// A glyph wholly inside the picture, as nearly all text is: each lit pixel
+// written straight, fontFactor wide and high, nothing clipped.
+void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, long long top) {
+    Framebuffer& picture = canvas.picture;
+    const int s = canvas.detail.fontFactor;
+    if (left < 0 || top < 0 || left + font.width * s > picture.width || top + font.height * s > picture.height) {
+        drawClippedGlyph(canvas, font, code, left, top);
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(top) * width + static_cast<std::size_t>(left);
+    for (int r = 0; r < font.height; ++r, row += s * width) {
+        for (unsigned bits = glyphRow(font, code, r); bits != 0; bits &= bits - 1) {
+            uint8_t* pixel = row + (font.width - 1 - std::countr_zero(bits)) * s;
+            for (int dy = 0; dy < s; ++dy, pixel += width) {
+                for (int dx = 0; dx < s; ++dx) pixel[dx] = canvas.color;
+            }
         }
     }
 }
