@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace graphics {
 namespace {
@@ -18,8 +21,7 @@ constexpr int longestLengthCode = 7;
 constexpr std::size_t shortestMatch = 3;
 constexpr std::size_t longestMatch = 258;
 constexpr std::size_t window = 32768;
-constexpr std::size_t lazyBelow = 32;
-constexpr std::size_t noteWithin = 0;
+constexpr std::size_t lazyBelow = 16;
 // A block's tokens are kept until its codes are known: enough for a whole
 // graph of 1280 x 960 in one block, few enough to stay in the cache.
 constexpr std::size_t blockTokens = 1 << 15;
@@ -273,10 +275,18 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
     std::fill(block.distanceCounts.begin(), block.distanceCounts.end(), 0);
 }
 
-// How many of the most bytes at from equal those distance before, eight at
-// a time.
-std::size_t matchLength(const uint8_t* from, std::size_t distance, std::size_t most) {
+// How many of the most bytes at from equal those distance before, sixteen
+// or eight at a time.
+[[gnu::always_inline]] inline std::size_t matchLength(const uint8_t* from, std::size_t distance, std::size_t most) {
     std::size_t length = 0;
+#if defined(__SSE2__)
+    for (; length + 16 <= most; length += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length));
+        const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length - distance));
+        const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, there)));
+        if (same != 0xFFFF) return length + static_cast<std::size_t>(std::countr_one(same));
+    }
+#endif
     for (; length + 8 <= most; length += 8) {
         uint64_t here, there;
         std::memcpy(&here, from + length, sizeof here);
@@ -318,16 +328,52 @@ struct Match {
     std::size_t distance = 0;
 };
 
+// The bytes, their rows, and which whole rows are the same as the one above:
+// such a row matches all along at the row's distance without a look.
+struct Rows {
+    const uint8_t* data;
+    std::size_t size;
+    std::size_t rowBytes;  // 0 where the row above is out of reach
+    std::vector<uint8_t> sameAsAbove;
+};
+
+Rows rowsOf(const uint8_t* data, std::size_t size, std::size_t rowBytes) {
+    Rows rows{data, size, rowBytes <= window ? rowBytes : 0, {}};
+    if (rows.rowBytes == 0) return rows;
+    rows.sameAsAbove.assign(size / rowBytes, 0);
+    for (std::size_t row = 1; row < rows.sameAsAbove.size(); ++row) {
+        rows.sameAsAbove[row] = std::memcmp(data + row * rowBytes, data + (row - 1) * rowBytes, rowBytes) == 0;
+    }
+    return rows;
+}
+
+// The match with the row above: rows the same as theirs are passed whole,
+// the rest compared. Most matches end within a few bytes, before the row is
+// worth looking up.
+std::size_t aboveLength(const Rows& rows, std::size_t at, std::size_t most) {
+    constexpr std::size_t firstLook = 16;
+    std::size_t length = matchLength(rows.data + at, rows.rowBytes, std::min(most, firstLook));
+    if (length < firstLook || length == most) return length;
+    for (std::size_t row = (at + length) / rows.rowBytes; row < rows.sameAsAbove.size() && rows.sameAsAbove[row]; ++row) {
+        length = (row + 1) * rows.rowBytes - at;
+        if (length >= most) return most;
+    }
+    return length + matchLength(rows.data + at + length, rows.rowBytes, most - length);
+}
+
 // The longest match at at of the row above, the runs and what was seen
 // before; the first that reaches most ends the search.
-Match longestAt(const uint8_t* data, std::size_t size, std::size_t at, std::size_t rowBytes, SeenBefore& seen) {
-    const std::size_t most = std::min(longestMatch, size - at);
-    const std::size_t hashed = at + 4 <= size ? seen.note(data, at) : 0;
-    const std::size_t candidates[] = {rowBytes <= window ? rowBytes : 0, 1, 2, 4, hashed};
+Match longestAt(const Rows& rows, std::size_t at, SeenBefore& seen) {
+    const std::size_t most = std::min(longestMatch, rows.size - at);
     Match best;
-    for (std::size_t distance : candidates) {
+    if (rows.rowBytes > 0 && rows.rowBytes <= at) {
+        best = {aboveLength(rows, at, most), rows.rowBytes};
+        if (best.length == most) return best;
+    }
+    const std::size_t hashed = at + 4 <= rows.size ? seen.note(rows.data, at) : 0;
+    for (std::size_t distance : {std::size_t{1}, std::size_t{2}, std::size_t{4}, hashed}) {
         if (distance == 0 || distance > at) continue;
-        const std::size_t length = matchLength(data + at, distance, most);
+        const std::size_t length = matchLength(rows.data + at, distance, most);
         if (length > best.length) {
             best = {length, distance};
             if (length == most) break;
@@ -379,22 +425,20 @@ void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowByt
     Block block;
     block.tokens.reserve(std::min(blockTokens, size + 1));
     SeenBefore seen;
-    Match match = size > 0 ? longestAt(data, size, 0, rowBytes, seen) : Match{};
+    const Rows rows = rowsOf(data, size, rowBytes);
+    Match match = size > 0 ? longestAt(rows, 0, seen) : Match{};
     for (std::size_t at = 0; at < size;) {
         // A short match is put off for a longer one a byte on.
         Match next;
-        if (match.length < lazyBelow && at + 1 < size) next = longestAt(data, size, at + 1, rowBytes, seen);
+        if (match.length < lazyBelow && at + 1 < size) next = longestAt(rows, at + 1, seen);
         if (match.length >= shortestMatch && next.length <= match.length) {
             addMatch(block, match.length, match.distance);
-            for (std::size_t k = 2; k < match.length && match.length < noteWithin; ++k) {
-                if (at + k + 4 <= size) seen.note(data, at + k);
-            }
             at += match.length;
-            match = at < size ? longestAt(data, size, at, rowBytes, seen) : Match{};
+            match = at < size ? longestAt(rows, at, seen) : Match{};
         } else {
             addLiteral(block, data[at]);
             ++at;
-            match = next.length > 0 || at >= size ? next : longestAt(data, size, at, rowBytes, seen);
+            match = next.length > 0 || at >= size ? next : longestAt(rows, at, seen);
         }
         if (block.tokens.size() == blockTokens && at < size) writeBlock(bits, block, false);
     }

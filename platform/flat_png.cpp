@@ -2,9 +2,10 @@
 
 #include <zlib.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/flat_deflate.h"
 
@@ -37,17 +38,25 @@ std::size_t openChunk(const char* type, std::string& out) {
     return lengthAt;
 }
 
-// Eight pixels into four bytes, the first of each pair in the high half:
-// each pair's two bytes made one, then the made bytes drawn together. The
-// lanes as a little-endian machine loads them.
-uint32_t packEight(const uint8_t* from) {
-    uint64_t eight;
-    std::memcpy(&eight, from, sizeof eight);
-    eight &= 0x0F0F0F0F0F0F0F0Fu;
-    uint64_t pairs = ((eight << 4) & 0x00F000F000F000F0u) | ((eight >> 8) & 0x000F000F000F000Fu);
-    pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFu;
-    return static_cast<uint32_t>(pairs | pairs >> 16);
+#if defined(__SSE2__)
+// Thirty-two pixels into sixteen bytes: in each pair's 16-bit lane the first
+// pixel shifted up a half and the second down a byte meet in the low byte.
+std::size_t packWide(const uint8_t* from, std::size_t width, uint8_t* to) {
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    std::size_t x = 0;
+    for (; x + 32 <= width; x += 32, to += 16) {
+        __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), low);
+        __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 16)), low);
+        a = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(a, 4), _mm_srli_epi16(a, 8)), lowBytes);
+        b = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(b, 4), _mm_srli_epi16(b, 8)), lowBytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(a, b));
+    }
+    return x;
 }
+#else
+std::size_t packWide(const uint8_t*, std::size_t, uint8_t*) { return 0; }
+#endif
 
 // Each row behind its filter byte, two pixels a byte.
 std::string packedRows(const Framebuffer& picture, std::size_t rowBytes) {
@@ -57,13 +66,8 @@ std::string packedRows(const Framebuffer& picture, std::size_t rowBytes) {
         const uint8_t* from = picture.pixels.data() + y * width;
         auto* to = reinterpret_cast<uint8_t*>(rows.data() + y * rowBytes);
         *to++ = noFilter;
-        std::size_t x = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; x + 8 <= width; x += 8, to += 4) {
-                const uint32_t four = packEight(from + x);
-                std::memcpy(to, &four, sizeof four);
-            }
-        }
+        std::size_t x = packWide(from, width, to);
+        to += x / 2;
         for (; x + 1 < width; x += 2) *to++ = static_cast<uint8_t>((from[x] & 15) << 4 | (from[x + 1] & 15));
         if (x < width) *to = static_cast<uint8_t>((from[x] & 15) << 4);
     }
