@@ -33,13 +33,11 @@ struct Code {
 };
 
 // A literal or a match, its codes worked out once: a literal is its byte as
-// symbol and nothing else.
+// symbol and nothing else. The extra bits' counts follow from the symbols.
 struct Token {
     uint16_t symbol;
-    uint8_t lengthExtraBits;
     uint8_t distanceSymbol;
-    uint16_t lengthExtra;
-    uint8_t distanceExtraBits;
+    uint8_t lengthExtra;
     uint16_t distanceExtra;
 };
 
@@ -61,6 +59,9 @@ Code distanceCode(std::size_t distance) {
     const int top = std::bit_width(static_cast<unsigned>(over)) - 1;
     return {2 * top + ((over >> (top - 1)) & 1), top - 1, over & ((1 << (top - 1)) - 1)};
 }
+
+int lengthExtraBits(int symbol) { return symbol < 265 || symbol == 285 ? 0 : (symbol - 261) / 4; }
+int distanceExtraBits(int symbol) { return symbol < 4 ? 0 : symbol / 2 - 1; }
 
 // Bits least significant first, as deflate packs them.
 struct BitWriter {
@@ -203,16 +204,15 @@ struct Block {
 };
 
 void addLiteral(Block& block, uint8_t byte) {
-    block.tokens.push_back({byte, 0, 0, 0, 0, 0});
+    block.tokens.push_back({byte, 0, 0, 0});
     ++block.literalCounts[byte];
 }
 
 void addMatch(Block& block, std::size_t length, std::size_t distance) {
     const Code l = lengthCode(length);
     const Code d = distanceCode(distance);
-    block.tokens.push_back({static_cast<uint16_t>(l.symbol), static_cast<uint8_t>(l.extraBits),
-                            static_cast<uint8_t>(d.symbol), static_cast<uint16_t>(l.extra),
-                            static_cast<uint8_t>(d.extraBits), static_cast<uint16_t>(d.extra)});
+    block.tokens.push_back({static_cast<uint16_t>(l.symbol), static_cast<uint8_t>(d.symbol),
+                            static_cast<uint8_t>(l.extra), static_cast<uint16_t>(d.extra)});
     ++block.literalCounts[static_cast<std::size_t>(l.symbol)];
     ++block.distanceCounts[static_cast<std::size_t>(d.symbol)];
 }
@@ -265,9 +265,9 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
     for (const Token& token : block.tokens) {
         bits.put(literalBits[token.symbol], lengths[token.symbol]);
         if (token.symbol < endOfBlock) continue;
-        bits.put(token.lengthExtra, token.lengthExtraBits);
+        bits.put(token.lengthExtra, lengthExtraBits(token.symbol));
         bits.put(distanceBits[token.distanceSymbol], distanceLengths[token.distanceSymbol]);
-        bits.put(token.distanceExtra, token.distanceExtraBits);
+        bits.put(token.distanceExtra, distanceExtraBits(token.distanceSymbol));
     }
     bits.put(literalBits[endOfBlock], lengths[endOfBlock]);
     block.tokens.clear();
@@ -305,7 +305,7 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
 // Where the bytes at a position were last seen, by a hash of their first
 // four: what the runs and the row above miss, such as a glyph drawn again.
 struct SeenBefore {
-    static constexpr int hashBits = 14;
+    static constexpr int hashBits = 12;
     std::vector<uint32_t> positions = std::vector<uint32_t>(std::size_t{1} << hashBits, 0);  // one past, 0 for none
 
     static std::size_t hashAt(const uint8_t* at) {
@@ -328,22 +328,78 @@ struct Match {
     std::size_t distance = 0;
 };
 
-// The bytes, their rows, and which whole rows are the same as the one above:
-// such a row matches all along at the row's distance without a look.
+// Adler-32 sixteen bytes at a time: each of sixteen lanes keeps its sum of
+// bytes and its sum of those sums, joined at the end of a stretch short
+// enough that no lane overflows. What the byte by byte form adds to the
+// second sum is, for each byte, the byte times its place from the end.
+uint32_t adler32Of(const uint8_t* data, std::size_t size) {
+    constexpr uint64_t modulus = 65521;
+    constexpr std::size_t lanes = 16;
+    constexpr std::size_t stretchBlocks = 4096;  // 255 * 4096^2 / 2 < 2^32
+    uint64_t first = 1, second = 0;
+    std::size_t at = 0;
+    while (size - at >= lanes) {
+        const std::size_t blocks = std::min(stretchBlocks, (size - at) / lanes);
+        uint32_t sums[lanes] = {}, sumsOfSums[lanes] = {};
+        for (std::size_t j = 0; j < blocks; ++j, at += lanes) {
+            for (std::size_t k = 0; k < lanes; ++k) {
+                sumsOfSums[k] += sums[k];
+                sums[k] += data[at + k];
+            }
+        }
+        uint64_t bytes = 0, weighted = 0;
+        for (std::size_t k = 0; k < lanes; ++k) {
+            bytes += sums[k];
+            weighted += (lanes - k) * uint64_t{sums[k]} + lanes * uint64_t{sumsOfSums[k]};
+        }
+        second = (second + blocks * lanes % modulus * first + weighted) % modulus;
+        first = (first + bytes) % modulus;
+    }
+    for (; at < size; ++at) {
+        first = (first + data[at]) % modulus;
+        second = (second + first) % modulus;
+    }
+    return static_cast<uint32_t>(second << 16 | first);
+}
+
+// The Adler-32 of two stretches one after the other, from each one's own
+// and the second's length: every byte of the second adds the first's sum
+// of bytes once more to the second sum.
+uint32_t adlerJoined(uint32_t first, uint32_t second, std::size_t secondLength) {
+    constexpr uint64_t modulus = 65521;
+    const uint64_t firstSum = first & 0xFFFF, secondSum = second & 0xFFFF;
+    const uint64_t sum = (firstSum + secondSum + modulus - 1) % modulus;
+    const uint64_t sumOfSums = ((first >> 16) + (second >> 16) + secondLength % modulus * ((firstSum + modulus - 1) % modulus)) % modulus;
+    return static_cast<uint32_t>(sumOfSums << 16 | sum);
+}
+
+// The bytes, their rows, which whole rows are the same as the one above
+// (such a row matches all along at the row's distance without a look), and
+// the Adler-32 of them all, each row summed only where it is new.
 struct Rows {
     const uint8_t* data;
     std::size_t size;
     std::size_t rowBytes;  // 0 where the row above is out of reach
     std::vector<uint8_t> sameAsAbove;
+    uint32_t check;
 };
 
 Rows rowsOf(const uint8_t* data, std::size_t size, std::size_t rowBytes) {
-    Rows rows{data, size, rowBytes <= window ? rowBytes : 0, {}};
-    if (rows.rowBytes == 0) return rows;
-    rows.sameAsAbove.assign(size / rowBytes, 0);
-    for (std::size_t row = 1; row < rows.sameAsAbove.size(); ++row) {
-        rows.sameAsAbove[row] = std::memcmp(data + row * rowBytes, data + (row - 1) * rowBytes, rowBytes) == 0;
+    Rows rows{data, size, rowBytes <= window ? rowBytes : 0, {}, 1};
+    if (rows.rowBytes == 0) {
+        rows.check = adler32Of(data, size);
+        return rows;
     }
+    rows.sameAsAbove.assign(size / rowBytes, 0);
+    uint32_t rowCheck = 1;
+    for (std::size_t row = 0; row < rows.sameAsAbove.size(); ++row) {
+        const uint8_t* at = data + row * rowBytes;
+        rows.sameAsAbove[row] = row > 0 && std::memcmp(at, at - rowBytes, rowBytes) == 0;
+        if (!rows.sameAsAbove[row]) rowCheck = adler32Of(at, rowBytes);
+        rows.check = adlerJoined(rows.check, rowCheck, rowBytes);
+    }
+    const std::size_t whole = rows.sameAsAbove.size() * rowBytes;
+    rows.check = adlerJoined(rows.check, adler32Of(data + whole, size - whole), size - whole);
     return rows;
 }
 
@@ -382,40 +438,6 @@ Match longestAt(const Rows& rows, std::size_t at, SeenBefore& seen) {
     return best;
 }
 
-// Adler-32 sixteen bytes at a time: each of sixteen lanes keeps its sum of
-// bytes and its sum of those sums, joined at the end of a stretch short
-// enough that no lane overflows. What the byte by byte form adds to the
-// second sum is, for each byte, the byte times its place from the end.
-uint32_t adler32Of(const uint8_t* data, std::size_t size) {
-    constexpr uint64_t modulus = 65521;
-    constexpr std::size_t lanes = 16;
-    constexpr std::size_t stretchBlocks = 4096;  // 255 * 4096^2 / 2 < 2^32
-    uint64_t first = 1, second = 0;
-    std::size_t at = 0;
-    while (size - at >= lanes) {
-        const std::size_t blocks = std::min(stretchBlocks, (size - at) / lanes);
-        uint32_t sums[lanes] = {}, sumsOfSums[lanes] = {};
-        for (std::size_t j = 0; j < blocks; ++j, at += lanes) {
-            for (std::size_t k = 0; k < lanes; ++k) {
-                sumsOfSums[k] += sums[k];
-                sums[k] += data[at + k];
-            }
-        }
-        uint64_t bytes = 0, weighted = 0;
-        for (std::size_t k = 0; k < lanes; ++k) {
-            bytes += sums[k];
-            weighted += (lanes - k) * uint64_t{sums[k]} + lanes * uint64_t{sumsOfSums[k]};
-        }
-        second = (second + blocks * lanes % modulus * first + weighted) % modulus;
-        first = (first + bytes) % modulus;
-    }
-    for (; at < size; ++at) {
-        first = (first + data[at]) % modulus;
-        second = (second + first) % modulus;
-    }
-    return static_cast<uint32_t>(second << 16 | first);
-}
-
 }  // namespace
 
 void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowBytes, std::string& out) {
@@ -423,7 +445,7 @@ void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowByt
     out += '\x01';  // no dictionary, the check bits
     BitWriter bits{out};
     Block block;
-    block.tokens.reserve(std::min(blockTokens, size + 1));
+    block.tokens.reserve(std::min(blockTokens, size / 16 + 1));
     SeenBefore seen;
     const Rows rows = rowsOf(data, size, rowBytes);
     Match match = size > 0 ? longestAt(rows, 0, seen) : Match{};
@@ -444,7 +466,7 @@ void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowByt
     }
     writeBlock(bits, block, true);
     bits.flush();
-    const uint32_t check = adler32Of(data, size);
+    const uint32_t check = rows.check;
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(check >> shift);
 }
 
