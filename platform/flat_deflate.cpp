@@ -72,7 +72,9 @@ struct BitWriter {
         pending |= uint64_t{bits} << count;
         count += length;
         if (count >= 32) {
-            for (int i = 0; i < 4; ++i) out += static_cast<char>(pending >> (8 * i));
+            const char four[4] = {static_cast<char>(pending), static_cast<char>(pending >> 8),
+                                  static_cast<char>(pending >> 16), static_cast<char>(pending >> 24)};
+            out.append(four, sizeof four);
             pending >>= 32;
             count -= 32;
         }
