@@ -72,9 +72,20 @@ void strokeLine(Canvas& canvas, Point from, Point to) {
     long long last = aSign > 0 ? (aSize - 1) - a1 : a1;
     first = std::max(first, 0LL);
     last = std::min(last, steps);
+    // The cross offset (2 i rise + steps) / (2 steps), kept as a quotient and
+    // remainder from step to step: rise is at most steps, so the remainder
+    // passes the divisor at most once a step.
+    const long long divisor = 2 * std::max(steps, 1LL);
+    long long offset = (2 * first * rise + steps) / divisor;
+    long long remainder = (2 * first * rise + steps) % divisor;
     for (long long i = first; i <= last; ++i) {
         const long long a = a1 + aSign * i;
-        const long long b = steps == 0 ? b1 : b1 + bSign * ((2 * i * rise + steps) / (2 * steps));
+        const long long b = steps == 0 ? b1 : b1 + bSign * offset;
+        remainder += 2 * rise;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++offset;
+        }
         // The stroke's cross section: a column of pixels, or a row.
         if (alongX) {
             fillRect(canvas, a, b - spread.before, 1, spread.before + spread.after + 1, canvas.color);
