@@ -68,7 +68,8 @@ struct BitWriter {
     std::string& out;
     uint64_t pending = 0;
     int count = 0;
-    void put(uint32_t bits, int length) {
+    // Up to 32 bits at once.
+    [[gnu::always_inline]] void put(uint32_t bits, int length) {
         pending |= uint64_t{bits} << count;
         count += length;
         if (count >= 32) {
@@ -264,12 +265,18 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
     bits.put(2, 2);  // dynamic Huffman codes
     writeCodeLengths(bits, lengths, literals, distances);
     const uint8_t* distanceLengths = lengths + literalCodes;
+    // Each code with its extra bits in one put: at most 15 and 13 bits.
     for (const Token& token : block.tokens) {
-        bits.put(literalBits[token.symbol], lengths[token.symbol]);
-        if (token.symbol < endOfBlock) continue;
-        bits.put(token.lengthExtra, lengthExtraBits(token.symbol));
-        bits.put(distanceBits[token.distanceSymbol], distanceLengths[token.distanceSymbol]);
-        bits.put(token.distanceExtra, distanceExtraBits(token.distanceSymbol));
+        const int codeLength = lengths[token.symbol];
+        if (token.symbol < endOfBlock) {
+            bits.put(literalBits[token.symbol], codeLength);
+            continue;
+        }
+        bits.put(literalBits[token.symbol] | uint32_t{token.lengthExtra} << codeLength,
+                 codeLength + lengthExtraBits(token.symbol));
+        const int distanceLength = distanceLengths[token.distanceSymbol];
+        bits.put(distanceBits[token.distanceSymbol] | uint32_t{token.distanceExtra} << distanceLength,
+                 distanceLength + distanceExtraBits(token.distanceSymbol));
     }
     bits.put(literalBits[endOfBlock], lengths[endOfBlock]);
     block.tokens.clear();
