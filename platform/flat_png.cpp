@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -58,13 +59,14 @@ std::size_t packWide(const uint8_t* from, std::size_t width, uint8_t* to) {
 std::size_t packWide(const uint8_t*, std::size_t, uint8_t*) { return 0; }
 #endif
 
-// Each row behind its filter byte, two pixels a byte.
-std::string packedRows(const Framebuffer& picture, std::size_t rowBytes) {
-    std::string rows(rowBytes * static_cast<std::size_t>(picture.height), '\0');
+// Each row behind its filter byte, two pixels a byte; the buffer is not
+// cleared first, since every byte of it is written.
+std::unique_ptr<uint8_t[]> packedRows(const Framebuffer& picture, std::size_t rowBytes) {
+    std::unique_ptr<uint8_t[]> rows(new uint8_t[rowBytes * static_cast<std::size_t>(picture.height)]);
     const std::size_t width = static_cast<std::size_t>(picture.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
         const uint8_t* from = picture.pixels.data() + y * width;
-        auto* to = reinterpret_cast<uint8_t*>(rows.data() + y * rowBytes);
+        uint8_t* to = rows.get() + y * rowBytes;
         *to++ = noFilter;
         std::size_t x = packWide(from, width, to);
         to += x / 2;
@@ -97,9 +99,9 @@ std::string encodeFlatPng(const Framebuffer& picture) {
     closeChunk(out, chunk);
 
     const std::size_t rowBytes = 1 + (static_cast<std::size_t>(picture.width) + 1) / 2;
-    const std::string rows = packedRows(picture, rowBytes);
+    const std::unique_ptr<uint8_t[]> rows = packedRows(picture, rowBytes);
     chunk = openChunk("IDAT", out);
-    appendFlatDeflate(reinterpret_cast<const uint8_t*>(rows.data()), rows.size(), rowBytes, out);
+    appendFlatDeflate(rows.get(), rowBytes * static_cast<std::size_t>(picture.height), rowBytes, out);
     closeChunk(out, chunk);
 
     closeChunk(out, openChunk("IEND", out));
