@@ -1,7 +1,6 @@
 #include "platform/flat_deflate.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -28,8 +27,7 @@ constexpr std::size_t blockTokens = 1 << 15;
 
 struct Code {
     int symbol;
-    int extraBits;
-    int extra;
+    int extra;  // as many bits as the symbol's extra bits count
 };
 
 // A literal or a match, its codes worked out once: a literal is its byte as
@@ -44,20 +42,20 @@ struct Token {
 // The length code of a match of 3 to 258: eight codes of one length each,
 // then four codes for each further bit; 258 has a code of its own.
 Code lengthCode(std::size_t length) {
-    if (length == longestMatch) return {285, 0, 0};
+    if (length == longestMatch) return {285, 0};
     const int over = static_cast<int>(length - shortestMatch);
-    if (over < 8) return {257 + over, 0, 0};
+    if (over < 8) return {257 + over, 0};
     const int top = std::bit_width(static_cast<unsigned>(over)) - 1;
-    return {257 + 4 * (top - 1) + ((over >> (top - 2)) & 3), top - 2, over & ((1 << (top - 2)) - 1)};
+    return {257 + 4 * (top - 1) + ((over >> (top - 2)) & 3), over & ((1 << (top - 2)) - 1)};
 }
 
 // The distance code of 1 to 32768: four codes of one distance each, then two
 // for each further bit.
 Code distanceCode(std::size_t distance) {
     const int over = static_cast<int>(distance - 1);
-    if (over < 4) return {over, 0, 0};
+    if (over < 4) return {over, 0};
     const int top = std::bit_width(static_cast<unsigned>(over)) - 1;
-    return {2 * top + ((over >> (top - 1)) & 1), top - 1, over & ((1 << (top - 1)) - 1)};
+    return {2 * top + ((over >> (top - 1)) & 1), over & ((1 << (top - 1)) - 1)};
 }
 
 int lengthExtraBits(int symbol) { return symbol < 265 || symbol == 285 ? 0 : (symbol - 261) / 4; }

@@ -1,7 +1,7 @@
 // A zlib stream for pictures of flat colour, made in one quick pass: the
-// only matches looked for are runs (a byte, or a pattern of two or four,
-// repeated) and the row above, which is where such a picture repeats.
-// Pure: bytes in, bytes out.
+// matches looked for are the row above, runs (a byte, or a pattern of two
+// or four, repeated) and the last place the next four bytes were seen,
+// which is where such a picture repeats. Pure: bytes in, bytes out.
 #pragma once
 
 #include <cstddef>
