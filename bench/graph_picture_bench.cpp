@@ -21,10 +21,12 @@ graphics::Framebuffer resultsGraph(int width) {
     return meridun::renderResultsGraph(ws, width, width * 3 / 4);
 }
 
+// At the two usual sizes and at the largest a terminal is sent.
 const graphics::Framebuffer& picture(int width) {
     static const graphics::Framebuffer small = resultsGraph(640);
     static const graphics::Framebuffer large = resultsGraph(1280);
-    return width == 640 ? small : large;
+    static const graphics::Framebuffer largest = resultsGraph(4080);
+    return width == 640 ? small : width == 1280 ? large : largest;
 }
 
 void GraphSixel(benchmark::State& state) {
@@ -37,7 +39,7 @@ void GraphSixel(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(out.size());
 }
-BENCHMARK(GraphSixel)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GraphSixel)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
 
 void GraphKitty(benchmark::State& state) {
     const graphics::Framebuffer& p = picture(static_cast<int>(state.range(0)));
@@ -52,7 +54,7 @@ void GraphKitty(benchmark::State& state) {
     state.counters["pngBase64"] = base64Bytes;
     state.counters["ratio"] = static_cast<double>(out.size()) / base64Bytes;
 }
-BENCHMARK(GraphKitty)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GraphKitty)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
 
 void GraphPngFile(benchmark::State& state) {
     const graphics::Framebuffer& p = picture(static_cast<int>(state.range(0)));
@@ -63,6 +65,6 @@ void GraphPngFile(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(png.size());
 }
-BENCHMARK(GraphPngFile)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GraphPngFile)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr int longestLengthCode = 7;
 constexpr std::size_t shortestMatch = 3;
 constexpr std::size_t longestMatch = 258;
 constexpr std::size_t window = 32768;
-constexpr std::size_t lazyBelow = 16;
+constexpr std::size_t lazyBelow = 4;
 // A block's tokens are kept until its codes are known: enough for a whole
 // graph of 1280 x 960 in one block, few enough to stay in the cache.
 constexpr std::size_t blockTokens = 1 << 15;
@@ -424,17 +424,23 @@ std::size_t aboveLength(const Rows& rows, std::size_t at, std::size_t most) {
     return length + matchLength(rows.data + at + length, rows.rowBytes, most - length);
 }
 
-// The longest match at at of the row above, the runs and what was seen
-// before; the first that reaches most ends the search.
+// The longest match at at of a run of one byte, the row above, the runs of
+// two and four and what was seen before; the first that reaches most ends
+// the search, and of two as long the nearer wins, its distance the cheaper.
 Match longestAt(const Rows& rows, std::size_t at, SeenBefore& seen) {
     const std::size_t most = std::min(longestMatch, rows.size - at);
     Match best;
+    if (at >= 1) {
+        best = {matchLength(rows.data + at, 1, most), 1};
+        if (best.length == most) return best;
+    }
     if (rows.rowBytes > 0 && rows.rowBytes <= at) {
-        best = {aboveLength(rows, at, most), rows.rowBytes};
+        const std::size_t length = aboveLength(rows, at, most);
+        if (length > best.length) best = {length, rows.rowBytes};
         if (best.length == most) return best;
     }
     const std::size_t hashed = at + 4 <= rows.size ? seen.note(rows.data, at) : 0;
-    for (std::size_t distance : {std::size_t{1}, std::size_t{2}, std::size_t{4}, hashed}) {
+    for (std::size_t distance : {std::size_t{2}, std::size_t{4}, hashed}) {
         if (distance == 0 || distance > at) continue;
         const std::size_t length = matchLength(rows.data + at, distance, most);
         if (length > best.length) {
