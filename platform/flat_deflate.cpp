@@ -20,7 +20,7 @@ constexpr int longestLengthCode = 7;
 constexpr std::size_t shortestMatch = 3;
 constexpr std::size_t longestMatch = 258;
 constexpr std::size_t window = 32768;
-constexpr std::size_t lazyBelow = 4;
+constexpr std::size_t lazyBelow = 8;
 // A block's tokens are kept until its codes are known: enough for a whole
 // graph of 1280 x 960 in one block, few enough to stay in the cache.
 constexpr std::size_t blockTokens = 1 << 15;
