@@ -285,11 +285,12 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
 // How many of the most bytes at from equal those distance before, sixteen
 // or eight at a time.
 [[gnu::always_inline]] inline std::size_t matchLength(const uint8_t* from, std::size_t distance, std::size_t most) {
+    const uint8_t* back = from - distance;
     std::size_t length = 0;
 #if defined(__SSE2__)
     for (; length + 16 <= most; length += 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length));
-        const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + length - distance));
+        const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + length));
         const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, there)));
         if (same != 0xFFFF) return length + static_cast<std::size_t>(std::countr_one(same));
     }
@@ -297,7 +298,7 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
     for (; length + 8 <= most; length += 8) {
         uint64_t here, there;
         std::memcpy(&here, from + length, sizeof here);
-        std::memcpy(&there, from + length - distance, sizeof there);
+        std::memcpy(&there, back + length, sizeof there);
         if (here != there) {
             if constexpr (std::endian::native == std::endian::little) {
                 return length + static_cast<std::size_t>(std::countr_zero(here ^ there) / 8);
@@ -305,7 +306,7 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
             break;
         }
     }
-    while (length < most && from[length] == from[length - distance]) ++length;
+    while (length < most && from[length] == back[length]) ++length;
     return length;
 }
 
