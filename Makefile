@@ -66,6 +66,7 @@ bench: build
 	bench/graph_memory.py $(BUILD_DIR)/meridun kitty
 	bench/startup.py $(BUILD_DIR)/meridun
 	./$(BUILD_DIR)/bench/meridun_picture_bench
+	./$(BUILD_DIR)/bench/meridun_graph_picture_bench
 	/usr/bin/python3 bench/select_bench.py $(BUILD_DIR)/meridun
 
 clean:

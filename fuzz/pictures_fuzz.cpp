@@ -1,14 +1,17 @@
 // Fuzz target for the picture encoders: a random canvas of text colours, of
-// any size up to a few hundred pixels, as PNG and as sixel. Each must decode,
+// any size up to a few hundred pixels, as PNG (the file's and the terminal's
+// quick one) and as sixel. Each must decode,
 // by a decoder that is not its own, back to the same size and every pixel.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "fuzz/support/fuzz_entry.h"
 #include "fuzz/support/png_decoder.h"
 #include "fuzz/support/sixel_decoder.h"
+#include "platform/graphics/flat_png.h"
 #include "platform/graphics/png_encode.h"
 #include "platform/graphics/sixel.h"
 
@@ -56,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const graphics::Framebuffer canvas = canvasFrom(data, size);
     std::string fault;
 
-    const std::string png = graphics::encodePng(canvas);
-    // A PNG has no picture without pixels: none is made.
-    if (canvas.width == 0 || canvas.height == 0) {
-        if (!png.empty()) fail("PNG", "a file for a picture without pixels");
-    } else {
-        graphics::Framebuffer decoded;
-        if (!fuzz_support::decodePng(png, decoded, fault)) fail("PNG", fault);
-        expectSame("PNG", decoded, canvas);
+    for (const auto& [encoder, png] : {std::pair{"PNG", graphics::encodePng(canvas)},
+                                       std::pair{"quick PNG", graphics::encodeFlatPng(canvas)}}) {
+        // A PNG has no picture without pixels: none is made.
+        if (canvas.width == 0 || canvas.height == 0) {
+            if (!png.empty()) fail(encoder, "a file for a picture without pixels");
+        } else {
+            graphics::Framebuffer decoded;
+            if (!fuzz_support::decodePng(png, decoded, fault)) fail(encoder, fault);
+            expectSame(encoder, decoded, canvas);
+        }
     }
 
     std::string sixel = "kept";  // the encoder appends

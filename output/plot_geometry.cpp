@@ -72,8 +72,34 @@ double ratioOf(double a, double b) { return b != 0.0 ? a / b : std::numeric_limi
 
 int truncatePixel(double value) { return toPixel(std::trunc(value)); }
 
+namespace {
+
+// Below 10000 five significant digits keep the whole part, so the rounding
+// changes it only where the fraction rounds up to one: from 0.95 on for
+// 1000 to 9999, 0.995 for 100 to 999, and so on. Every trace point comes
+// here, and the printed form costs more than the rest of the graph. Near
+// the boundary, and above 10000, the printed form decides.
+bool plotRoundQuickly(double value, int& plotted) {
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 10000.0) return false;
+    const double whole = std::trunc(magnitude);
+    const double roundsUpFrom = whole >= 1000.0 ? 0.95
+                                : whole >= 100.0 ? 0.995
+                                : whole >= 10.0  ? 0.9995
+                                : whole >= 1.0   ? 0.99995
+                                                 : 0.999995;
+    const double fraction = magnitude - whole;  // exact
+    if (std::fabs(fraction - roundsUpFrom) < 1e-9) return false;
+    plotted = toPixel(std::copysign(fraction > roundsUpFrom ? whole + 1.0 : whole, value));
+    return true;
+}
+
+}  // namespace
+
 int plotRound(double value) {
     if (!std::isfinite(value)) return toPixel(value);
+    int plotted = 0;
+    if (plotRoundQuickly(value, plotted)) return plotted;
     char text[32];
     std::snprintf(text, sizeof text, "%.5g", value);
     return toPixel(std::trunc(std::strtod(text, nullptr)));

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
 #include <limits>
+#include <vector>
 
 #include "tests/support/graph_checks.h"
 
@@ -36,6 +40,32 @@ TEST(PixelConversion, PlotRoundingKeepsFiveDigitsBeforeDroppingTheFraction) {
         EXPECT_EQ(plotRound(c.value), c.plotted) << c.value;
         EXPECT_EQ(truncatePixel(c.value), c.truncated) << c.value;
     }
+}
+
+// What plotRound means, done the slow way: printed with "%.5g", read back
+// and truncated.
+int printedAndTruncated(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5g", value);
+    return static_cast<int>(std::trunc(std::strtod(text, nullptr)));
+}
+
+// Every decade's boundary of rounding up, just below, on and just above it,
+// and a sweep of the pixel range, agree with the printed form.
+TEST(PixelConversion, PlotRoundingAgreesWithThePrintedFormEverywhereOnAPicture) {
+    std::vector<double> values;
+    for (double whole : {0.0, 1.0, 7.0, 10.0, 99.0, 100.0, 287.0, 999.0, 1000.0, 4079.0, 9999.0}) {
+        for (double step : {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005}) {
+            const double boundary = whole + 1.0 - step;
+            for (double near : {std::nextafter(boundary, 0.0), boundary, std::nextafter(boundary, 2e4),
+                                boundary - 1e-7, boundary + 1e-7}) {
+                values.push_back(near);
+                values.push_back(-near);
+            }
+        }
+    }
+    for (int i = -200000; i <= 200000; ++i) values.push_back(i * 0.0250001);
+    for (double value : values) EXPECT_EQ(plotRound(value), printedAndTruncated(value)) << std::setprecision(17) << value;
 }
 
 TEST(CurveScales, AxisMaximaNeverFallBelowTheEnteredCurve) {

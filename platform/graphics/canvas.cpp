@@ -1,6 +1,7 @@
 #include "platform/graphics/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,24 @@ void setPixel(Canvas& canvas, long long x, long long y, uint8_t color) {
     Framebuffer& picture = canvas.picture;
     if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
     picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = color;
+}
+
+// The rectangle's pixels inside the picture, a row at a time.
+void fillRect(Canvas& canvas, long long left, long long top, long long width, long long height, uint8_t color) {
+    Framebuffer& picture = canvas.picture;
+    const long long x0 = std::max(left, 0LL), x1 = std::min<long long>(left + width, picture.width);
+    const long long y0 = std::max(top, 0LL), y1 = std::min<long long>(top + height, picture.height);
+    if (x0 >= x1) return;
+    const std::size_t count = static_cast<std::size_t>(x1 - x0);
+    uint8_t* row = picture.pixels.data() + y0 * picture.width + x0;
+    for (long long y = y0; y < y1; ++y, row += picture.width) {
+        // A call to fill a pixel or two costs more than the pixels.
+        if (count < 16) {
+            for (std::size_t i = 0; i < count; ++i) row[i] = color;
+        } else {
+            std::memset(row, color, count);
+        }
+    }
 }
 
 // Pixels of a stroke of this many pixels either side of its centre line.
@@ -53,15 +72,25 @@ void strokeLine(Canvas& canvas, Point from, Point to) {
     long long last = aSign > 0 ? (aSize - 1) - a1 : a1;
     first = std::max(first, 0LL);
     last = std::min(last, steps);
+    // The cross offset (2 i rise + steps) / (2 steps), kept as a quotient and
+    // remainder from step to step: rise is at most steps, so the remainder
+    // passes the divisor at most once a step.
+    const long long divisor = 2 * std::max(steps, 1LL);
+    long long offset = (2 * first * rise + steps) / divisor;
+    long long remainder = (2 * first * rise + steps) % divisor;
     for (long long i = first; i <= last; ++i) {
         const long long a = a1 + aSign * i;
-        const long long b = steps == 0 ? b1 : b1 + bSign * ((2 * i * rise + steps) / (2 * steps));
-        for (long long k = -spread.before; k <= spread.after; ++k) {
-            if (alongX) {
-                setPixel(canvas, a, b + k, canvas.color);
-            } else {
-                setPixel(canvas, b + k, a, canvas.color);
-            }
+        const long long b = steps == 0 ? b1 : b1 + bSign * offset;
+        remainder += 2 * rise;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++offset;
+        }
+        // The stroke's cross section: a column of pixels, or a row.
+        if (alongX) {
+            fillRect(canvas, a, b - spread.before, 1, spread.before + spread.after + 1, canvas.color);
+        } else {
+            fillRect(canvas, b - spread.before, a, spread.before + spread.after + 1, 1, canvas.color);
         }
     }
 }
@@ -150,6 +179,47 @@ void wideCircle(Canvas& canvas, long long cx, long long cy, long long radius, Sp
     }
 }
 
+// Each run of lit pixels in a row of the glyph as one rectangle, the font's
+// pixels drawn fontFactor wide and high.
+void drawClippedGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, long long top) {
+    const int s = canvas.detail.fontFactor;
+    for (int row = 0; row < font.height; ++row) {
+        const unsigned bits = glyphRow(font, code, row);
+        auto lit = [&](int column) { return (bits >> (font.width - 1 - column) & 1u) != 0; };
+        for (int column = 0; column < font.width;) {
+            if (!lit(column)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < font.width && lit(end)) ++end;
+            fillRect(canvas, left + column * s, top + row * s, (end - column) * s, s, canvas.color);
+            column = end;
+        }
+    }
+}
+
+// A glyph wholly inside the picture, as nearly all text is: each lit pixel
+// written straight, fontFactor wide and high, nothing clipped.
+void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, long long top) {
+    Framebuffer& picture = canvas.picture;
+    const int s = canvas.detail.fontFactor;
+    if (left < 0 || top < 0 || left + font.width * s > picture.width || top + font.height * s > picture.height) {
+        drawClippedGlyph(canvas, font, code, left, top);
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(top) * width + static_cast<std::size_t>(left);
+    for (int r = 0; r < font.height; ++r, row += s * width) {
+        for (unsigned bits = glyphRow(font, code, r); bits != 0; bits &= bits - 1) {
+            uint8_t* pixel = row + (font.width - 1 - std::countr_zero(bits)) * s;
+            for (int dy = 0; dy < s; ++dy, pixel += width) {
+                for (int dx = 0; dx < s; ++dx) pixel[dx] = canvas.color;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Detail detailFor(int pixelWidth, int pixelHeight) {
@@ -187,6 +257,10 @@ void setBackgroundColor(Canvas& canvas, int color) {
     canvas.background = static_cast<uint8_t>(color & colorMask);
     canvas.picture.background = canvas.background;
     const uint8_t background = canvas.background;
+    if (!canvas.drawnOn) {
+        std::fill(canvas.picture.pixels.begin(), canvas.picture.pixels.end(), background);
+        return;
+    }
     // Eight at a time where all eight have the old colour, as on a new canvas.
     constexpr uint64_t everyByte = 0x0101010101010101u;
     const uint64_t oldEight = everyByte * old;
@@ -214,16 +288,21 @@ void setTextJustify(Canvas& canvas, HorizontalJustify horizontal, VerticalJustif
     canvas.vertical = vertical;
 }
 
-void drawLine(Canvas& canvas, Point from, Point to) { strokeLine(canvas, from, to); }
+void drawLine(Canvas& canvas, Point from, Point to) {
+    canvas.drawnOn = true;
+    strokeLine(canvas, from, to);
+}
 
 void fillPolygon(Canvas& canvas, const Point* corners, int count) {
     if (corners == nullptr || count < 1) return;
+    canvas.drawnOn = true;
     fillInside(canvas, corners, count);
     for (int i = 0; i < count; ++i) strokeLine(canvas, corners[i], corners[(i + 1) % count]);
 }
 
 void drawCircle(Canvas& canvas, Point centre, int radius) {
     if (radius < 0) return;
+    canvas.drawnOn = true;
     const long long cx = clampCoordinate(centre.x), cy = clampCoordinate(centre.y);
     const long long pixelRadius = scaled(canvas, std::min(radius, coordinateLimit / 2));
     const int pixels = strokePixels(canvas);
@@ -242,6 +321,7 @@ int textHeight(const Canvas& canvas) { return canvas.detail.font->height * canva
 
 void drawText(Canvas& canvas, Point at, const char* text) {
     if (text == nullptr) return;
+    canvas.drawnOn = true;
     const Font& font = *canvas.detail.font;
     const int s = canvas.detail.fontFactor;
     long long left = clampCoordinate(at.x);
@@ -249,16 +329,7 @@ void drawText(Canvas& canvas, Point at, const char* text) {
     if (canvas.horizontal == HorizontalJustify::centre) left -= textWidth(canvas, text) / 2;
     if (canvas.vertical == VerticalJustify::centre) top -= textHeight(canvas) / 2;
     for (const char* c = text; *c != '\0'; ++c, left += font.width * s) {
-        for (int row = 0; row < font.height; ++row) {
-            for (int column = 0; column < font.width; ++column) {
-                if (!glyphPixel(font, static_cast<uint8_t>(*c), column, row)) continue;
-                for (int dy = 0; dy < s; ++dy) {
-                    for (int dx = 0; dx < s; ++dx) {
-                        setPixel(canvas, left + column * s + dx, top + row * s + dy, canvas.color);
-                    }
-                }
-            }
-        }
+        drawGlyph(canvas, font, static_cast<uint8_t>(*c), left, top);
     }
 }
 

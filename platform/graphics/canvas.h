@@ -50,6 +50,7 @@ struct Canvas {
     int lineWidth = normalWidth;  // design pixels
     HorizontalJustify horizontal = HorizontalJustify::left;
     VerticalJustify vertical = VerticalJustify::top;
+    bool drawnOn = false;  // false while every pixel is still the background
 };
 
 // The largest step of a half (a whole factor of 8 x 8 glyphs, or of 12 x 12

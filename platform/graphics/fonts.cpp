@@ -4,9 +4,7 @@ namespace graphics {
 
 bool glyphPixel(const Font& font, uint8_t code, int column, int row) {
     if (column < 0 || row < 0 || column >= font.width || row >= font.height) return false;
-    const int glyph = code < firstGlyphCode || code > lastGlyphCode ? lastGlyphCode - firstGlyphCode + 1
-                                                                     : code - firstGlyphCode;
-    return (font.rows[glyph * font.height + row] >> (font.width - 1 - column) & 1u) != 0;
+    return (glyphRow(font, code, row) >> (font.width - 1 - column) & 1u) != 0;
 }
 
 }  // namespace graphics

@@ -25,6 +25,14 @@ extern const Font font6x8;
 extern const Font font8x8;
 extern const Font font12x12;
 
+// The row of the glyph of the code, counted from the top, as Font::rows
+// holds it; the hollow box for a code without a glyph.
+inline unsigned glyphRow(const Font& font, uint8_t code, int row) {
+    const int glyph = code < firstGlyphCode || code > lastGlyphCode ? lastGlyphCode - firstGlyphCode + 1
+                                                                     : code - firstGlyphCode;
+    return font.rows[glyph * font.height + row];
+}
+
 // Whether the glyph of the code has its pixel lit, counted from the top left.
 bool glyphPixel(const Font& font, uint8_t code, int column, int row);
 

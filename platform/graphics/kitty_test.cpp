@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/png_encode.h"
+#include "platform/graphics/flat_png.h"
 #include "platform/text/palette.h"
 #include "tests/support/picture_checks.h"
 
@@ -102,15 +102,15 @@ TEST(Kitty, LargePicturesAreSentInSeveralChunks) {
     EXPECT_GT(chunksOf(out).size(), 2u);
 }
 
-// The protocol's PNG is the file the graph command writes, far smaller than
-// the RGB it replaces.
+// The protocol's PNG is the quick encoder's, far smaller than the RGB it
+// replaces.
 TEST(Kitty, PayloadIsThePngInBase64) {
     const Framebuffer picture = picture_test::patterned(640, 480, 3);
     std::string out;
     graphics::appendKittyImage(picture, 1, out);
     std::string payload;
     for (const Chunk& chunk : chunksOf(out)) payload += chunk.payload;
-    const std::string png = graphics::encodePng(picture);
+    const std::string png = graphics::encodeFlatPng(picture);
     EXPECT_EQ(fromBase64(payload), png);
     EXPECT_LE(payload.size(), (png.size() + 2) / 3 * 4);
 }

@@ -17,7 +17,6 @@ struct PngText {
 
 // The picture as a 16-colour palette PNG in the text screen's colours, four
 // bits a pixel, with the texts as tEXt chunks; empty when libpng fails.
-// Without texts, also what the kitty protocol sends.
 std::string encodePng(const Framebuffer& picture, const std::vector<PngText>& texts = {});
 
 }  // namespace graphics

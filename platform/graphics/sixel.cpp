@@ -51,18 +51,26 @@ struct Writer {
 // Component in percent, rounded, as the palette definition wants it.
 int percentOf(uint32_t component) { return static_cast<int>((component * 100 + 127) / 255); }
 
+// The colour registers as the picture defines them, and the one selected.
+struct Registers {
+    int of[colorCount];
+    int next = 0;
+    int current = -1;  // the colour, -1 before the first
+};
+
 // Selects the colour's register, the first time defining it just before:
 // a definition alone selects nothing in xterm. Registers go from 0 up in the
 // order the colours are first drawn, so that most selections take one digit,
 // and no pass over the whole picture is needed to find which colours it uses.
-void selectColor(Writer& w, const Palette& palette, int color, int (&registerOf)[colorCount], int& nextRegister) {
+void selectColor(Writer& w, const Palette& palette, int color, Registers& registers) {
+    registers.current = color;
     w.put('#');
-    if (registerOf[color] >= 0) {
-        w.number(registerOf[color]);
+    if (registers.of[color] >= 0) {
+        w.number(registers.of[color]);
         return;
     }
-    registerOf[color] = nextRegister++;
-    w.number(registerOf[color]);
+    registers.of[color] = registers.next++;
+    w.number(registers.of[color]);
     const uint32_t rgb = palette[static_cast<std::size_t>(color)];
     w.put(";2;");
     w.number(percentOf(rgb >> 16));
@@ -71,7 +79,7 @@ void selectColor(Writer& w, const Palette& palette, int color, int (&registerOf)
     w.put(';');
     w.number(percentOf(rgb & 0xFF));
     w.put('#');
-    w.number(registerOf[color]);
+    w.number(registers.of[color]);
 }
 
 // A stretch of one colour's sixels in a band, between columns with none.
@@ -154,6 +162,113 @@ std::size_t worstCaseBytes(const Framebuffer& p) {
     return 64 + colorCount * 20 + bands * (colorCount * width + (width + 1) * 12 + 1);
 }
 
+// One band of up to six rows: bits[c * width + x] holds the rows where
+// column x has colour c, and inBand[c] whether colour c is there at all.
+struct Band {
+    int width;
+    std::vector<uint8_t> bits;
+    bool inBand[colorCount];
+};
+
+// Eight columns of one colour in one row, as most of a graph is: one mark
+// for all of them.
+void markRow(Band& band, const uint8_t* row, int x, uint8_t bit) {
+    uint64_t eight = 0;
+    if (x + 8 <= band.width) std::memcpy(&eight, row + x, sizeof eight);
+    if (x + 8 <= band.width && eight == everyByte * row[x]) {
+        const int color = row[x] & (colorCount - 1);
+        markEight(band.bits.data() + color * band.width + x, bit);
+        band.inBand[color] = true;
+        return;
+    }
+    for (int k = x; k < x + 8 && k < band.width; ++k) {
+        const int color = row[k] & (colorCount - 1);
+        band.bits[static_cast<std::size_t>(color * band.width + k)] |= bit;
+        band.inBand[color] = true;
+    }
+}
+
+// The band's pixels from pixels on, rows of them, as sixel bits by colour;
+// eight columns of the whole band in one colour take one mark.
+void markBand(Band& band, const uint8_t* pixels, int rows) {
+    const int width = band.width;
+    const uint8_t bandMask = static_cast<uint8_t>((1u << rows) - 1);
+    std::fill(std::begin(band.inBand), std::end(band.inBand), false);
+    for (int x = 0; x < width; x += 8) {
+        if (x + 8 <= width && uniformBlock(pixels, width, rows, x)) {
+            const int color = pixels[x] & (colorCount - 1);
+            markEight(band.bits.data() + color * width + x, bandMask);
+            band.inBand[color] = true;
+            continue;
+        }
+        for (int r = 0; r < rows; ++r) {
+            markRow(band, pixels + static_cast<std::size_t>(r) * width, x, static_cast<uint8_t>(1u << r));
+        }
+    }
+}
+
+void clearBand(Band& band) {
+    for (int color = 0; color < colorCount; ++color) {
+        if (band.inBand[color]) std::memset(band.bits.data() + color * band.width, 0, static_cast<std::size_t>(band.width));
+    }
+}
+
+// The spans of one colour's row of bits: gaps shorter than shortestGap stay
+// inside a span.
+void addSpans(const uint8_t* row, int width, int color, std::vector<Span>& spans) {
+    for (int x = 0; x < width;) {
+        x = firstSet(row, x, width);
+        if (x == width) break;
+        const int spanStart = x;
+        int spanEnd = x;
+        while (x < width) {
+            x = firstClear(row, x, width);
+            spanEnd = x;
+            const int gapEnd = firstSet(row, x, width);
+            if (gapEnd == width || gapEnd - x >= shortestGap) break;
+            x = gapEnd;
+        }
+        x = spanEnd;
+        spans.push_back({spanStart, spanEnd, color});
+    }
+}
+
+// Every colour's spans by their start column, the selected colour first
+// among equals.
+void collectSpans(const Band& band, int current, std::vector<Span>& spans) {
+    spans.clear();
+    for (int color = 0; color < colorCount; ++color) {
+        if (band.inBand[color]) addSpans(band.bits.data() + color * band.width, band.width, color, spans);
+    }
+    std::sort(spans.begin(), spans.end(), [current](const Span& a, const Span& b) {
+        if (a.start != b.start) return a.start < b.start;
+        return (a.color == current) > (b.color == current) || ((a.color == current) == (b.color == current) && a.color < b.color);
+    });
+}
+
+// Each pass along the band takes every span that starts where the last one
+// ended or later, so colours share a pass instead of each returning to the
+// band's start.
+void writeSpans(Writer& w, const Band& band, const std::vector<Span>& spans, std::vector<bool>& taken,
+                const Palette& palette, Registers& registers) {
+    taken.assign(spans.size(), false);
+    std::size_t left = spans.size();
+    for (bool firstPass = true; left > 0; firstPass = false) {
+        if (!firstPass) w.put('$');
+        int x = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (taken[i] || spans[i].start < x) continue;
+            const Span& span = spans[i];
+            if (span.color != registers.current) selectColor(w, palette, span.color, registers);
+            w.run(sixelOffset, span.start - x);
+            writeSixels(w, band.bits.data() + span.color * band.width, span.start, span.end);
+            x = span.end;
+            taken[i] = true;
+            --left;
+        }
+    }
+}
+
 }  // namespace
 
 void appendSixel(const Framebuffer& picture, std::string& out) {
@@ -163,107 +278,23 @@ void appendSixel(const Framebuffer& picture, std::string& out) {
     // touched, and all of it goes back once the picture is in out.
     const std::unique_ptr<char[]> scratch(new char[worstCaseBytes(picture)]);
     Writer w{scratch.get()};
-
     w.put(introducer);
     w.put("\"1;1;");
     w.number(width);
     w.put(';');
     w.number(height);
 
-    int registerOf[colorCount];
-    std::fill(std::begin(registerOf), std::end(registerOf), -1);
-    int nextRegister = 0;
-
-    // bits[c][x]: the rows of the band where column x has colour c.
-    std::string bitsStore(static_cast<std::size_t>(colorCount) * static_cast<std::size_t>(width), '\0');
-    uint8_t* bits = reinterpret_cast<uint8_t*>(bitsStore.data());
-    int current = -1;
+    Registers registers;
+    std::fill(std::begin(registers.of), std::end(registers.of), -1);
+    Band band{width, std::vector<uint8_t>(static_cast<std::size_t>(colorCount) * static_cast<std::size_t>(width), 0), {}};
     std::vector<Span> spans;
     std::vector<bool> taken;
     for (int top = 0; top < height; top += bandRows) {
-        const int rows = height - top < bandRows ? height - top : bandRows;
-        bool inBand[colorCount] = {};
-        const uint8_t* band = picture.pixels.data() + static_cast<std::size_t>(top) * width;
-        const uint8_t bandMask = static_cast<uint8_t>((1u << rows) - 1);
-        for (int x = 0; x < width; x += 8) {
-            // Eight columns of the band in one colour, as most of a graph
-            // is: one mark for all of them.
-            if (x + 8 <= width && uniformBlock(band, width, rows, x)) {
-                markEight(bits + (band[x] & (colorCount - 1)) * width + x, bandMask);
-                inBand[band[x] & (colorCount - 1)] = true;
-                continue;
-            }
-            for (int r = 0; r < rows; ++r) {
-                const uint8_t* row = band + static_cast<std::size_t>(r) * width;
-                const uint8_t bit = static_cast<uint8_t>(1u << r);
-                uint64_t eight = 0;
-                if (x + 8 <= width) std::memcpy(&eight, row + x, sizeof eight);
-                if (x + 8 <= width && eight == everyByte * row[x]) {
-                    markEight(bits + (row[x] & (colorCount - 1)) * width + x, bit);
-                    inBand[row[x] & (colorCount - 1)] = true;
-                    continue;
-                }
-                for (int k = x; k < x + 8 && k < width; ++k) {
-                    const int color = row[k] & (colorCount - 1);
-                    bits[color * width + k] |= bit;
-                    inBand[color] = true;
-                }
-            }
-        }
         if (top > 0) w.put('-');
-
-        // Spans by their start column, the selected colour first among equals.
-        spans.clear();
-        for (int color = 0; color < colorCount; ++color) {
-            if (!inBand[color]) continue;
-            const uint8_t* row = bits + color * width;
-            for (int x = 0; x < width;) {
-                x = firstSet(row, x, width);
-                if (x == width) break;
-                const int spanStart = x;
-                int spanEnd = x;
-                while (x < width) {
-                    x = firstClear(row, x, width);
-                    spanEnd = x;
-                    const int gapEnd = firstSet(row, x, width);
-                    if (gapEnd == width || gapEnd - x >= shortestGap) break;
-                    x = gapEnd;
-                }
-                x = spanEnd;
-                spans.push_back({spanStart, spanEnd, color});
-            }
-        }
-        std::sort(spans.begin(), spans.end(), [current](const Span& a, const Span& b) {
-            if (a.start != b.start) return a.start < b.start;
-            return (a.color == current) > (b.color == current) || ((a.color == current) == (b.color == current) && a.color < b.color);
-        });
-        // Each pass along the band takes every span that starts where the last
-        // one ended or later, so colours share a pass instead of each
-        // returning to the band's start.
-        taken.assign(spans.size(), false);
-        std::size_t left = spans.size();
-        bool firstPass = true;
-        while (left > 0) {
-            if (!firstPass) w.put('$');
-            firstPass = false;
-            int x = 0;
-            for (std::size_t i = 0; i < spans.size(); ++i) {
-                if (taken[i] || spans[i].start < x) continue;
-                const Span& span = spans[i];
-                if (span.color != current) {
-                    selectColor(w, picture.palette, span.color, registerOf, nextRegister);
-                    current = span.color;
-                }
-                w.run(sixelOffset, span.start - x);
-                writeSixels(w, bits + span.color * width, span.start, span.end);
-                x = span.end;
-                taken[i] = true;
-                --left;
-            }
-        }
-        for (int color = 0; color < colorCount; ++color) {
-            if (inBand[color]) std::memset(bits + color * width, 0, static_cast<std::size_t>(width));
-        }
+        markBand(band, picture.pixels.data() + static_cast<std::size_t>(top) * width, std::min(bandRows, height - top));
+        collectSpans(band, registers.current, spans);
+        writeSpans(w, band, spans, taken, picture.palette, registers);
+        clearBand(band);
     }
     w.put(terminator);
     out.append(scratch.get(), static_cast<std::size_t>(w.at - scratch.get()));

@@ -1,0 +1,23 @@
+// A zlib stream for pictures of flat colour, made in one quick pass: the
+// matches looked for are the row above, runs (a byte, or a pattern of two
+// or four, repeated) and the last place the next four bytes were seen,
+// which is where such a picture repeats. Pure: bytes in, bytes out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace graphics {
+
+// Appends the zlib stream (header, dynamic-Huffman deflate blocks, Adler-32)
+// of size bytes, laid out in rows of rowBytes, to out.
+void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowBytes, std::string& out);
+
+// Huffman code lengths of at most limit bits for the counts of symbols
+// 0 to counts.size() - 1 into lengths; an unused symbol gets 0, and a single
+// used symbol a code of one bit.
+void huffmanCodeLengths(std::vector<uint32_t> counts, int limit, uint8_t* lengths);
+
+}  // namespace graphics

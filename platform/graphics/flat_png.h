@@ -1,0 +1,16 @@
+// The picture as a 16-colour PNG made for the terminal: about the size of
+// the file the graph command writes, in a fraction of its time, since the
+// first graph is waited for. Pure: bytes in, bytes out.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/framebuffer.h"
+
+namespace graphics {
+
+// Four bits a pixel in the picture's palette, rows unfiltered; empty for a
+// picture without pixels or whose pixels do not fill it.
+std::string encodeFlatPng(const Framebuffer& picture);
+
+}  // namespace graphics
