@@ -4,11 +4,10 @@
 // kitty bytes against base64 of the file's PNG, goal at most 1.2.
 #include <benchmark/benchmark.h>
 
+#include "bench/picture_encodings.h"
 #include "engine/operating_point.h"
 #include "output/results_graph.h"
-#include "platform/graphics/kitty.h"
 #include "platform/graphics/png_encode.h"
-#include "platform/graphics/sixel.h"
 #include "tests/support/sample_curves.h"
 
 namespace {
@@ -29,31 +28,10 @@ const graphics::Framebuffer& picture(int width) {
     return width == 640 ? small : width == 1280 ? large : largest;
 }
 
-void GraphSixel(benchmark::State& state) {
-    const graphics::Framebuffer& p = picture(static_cast<int>(state.range(0)));
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        graphics::appendSixel(p, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(out.size());
-}
+void GraphSixel(benchmark::State& state) { bench::timeSixel(state, picture(static_cast<int>(state.range(0)))); }
 BENCHMARK(GraphSixel)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
 
-void GraphKitty(benchmark::State& state) {
-    const graphics::Framebuffer& p = picture(static_cast<int>(state.range(0)));
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        graphics::appendKittyImage(p, 1, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    const double base64Bytes = static_cast<double>((graphics::encodePng(p).size() + 2) / 3 * 4);
-    state.counters["bytes"] = static_cast<double>(out.size());
-    state.counters["pngBase64"] = base64Bytes;
-    state.counters["ratio"] = static_cast<double>(out.size()) / base64Bytes;
-}
+void GraphKitty(benchmark::State& state) { bench::timeKitty(state, picture(static_cast<int>(state.range(0)))); }
 BENCHMARK(GraphKitty)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
 
 void GraphPngFile(benchmark::State& state) {

@@ -11,10 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/picture_encodings.h"
 #include "platform/graphics/framebuffer.h"
-#include "platform/graphics/kitty.h"
-#include "platform/graphics/png_encode.h"
-#include "platform/graphics/sixel.h"
 #include "platform/text/palette.h"
 
 namespace {
@@ -64,32 +62,10 @@ const graphics::Framebuffer& picture(int width) {
     return width == 640 ? small : large;
 }
 
-void Sixel(benchmark::State& state) {
-    const graphics::Framebuffer& p = picture(static_cast<int>(state.range(0)));
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        graphics::appendSixel(p, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(out.size());
-}
+void Sixel(benchmark::State& state) { bench::timeSixel(state, picture(static_cast<int>(state.range(0)))); }
 BENCHMARK(Sixel)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
-void Kitty(benchmark::State& state) {
-    const graphics::Framebuffer& p = picture(static_cast<int>(state.range(0)));
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        graphics::appendKittyImage(p, 1, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    // The anchor: base64 of the 16-colour PNG alone; goal within 1.2 of it.
-    const double base64Bytes = static_cast<double>((graphics::encodePng(p).size() + 2) / 3 * 4);
-    state.counters["bytes"] = static_cast<double>(out.size());
-    state.counters["pngBase64"] = base64Bytes;
-    state.counters["ratio"] = static_cast<double>(out.size()) / base64Bytes;
-}
+void Kitty(benchmark::State& state) { bench::timeKitty(state, picture(static_cast<int>(state.range(0)))); }
 BENCHMARK(Kitty)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
 // The same pixels through img2sixel, start of its process to its end.
