@@ -12,27 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/command_run.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = harness::CommandOutcome;
 
-Outcome run(std::vector<std::string> words) {
-    words.insert(words.begin(), "meridun");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Outcome outcome;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    outcome.status = meridun::runSelectionCommand(static_cast<int>(argv.size()) - 1, argv.data());
-    outcome.out = testing::internal::GetCapturedStdout();
-    outcome.err = testing::internal::GetCapturedStderr();
-    return outcome;
-}
+Outcome run(const std::vector<std::string>& words) { return harness::runCaptured(meridun::runSelectionCommand, words); }
 
 const std::string handWorked = std::string(SELECT_FIXTURES) + "/hand_worked.csv";
 const std::vector<std::string> wellAndNeed = {"select", "--well", "10,100,0", "--need", "200"};

@@ -20,6 +20,21 @@ struct CommandOutcome {
     std::string err;
 };
 
+// The words after the program's name run through entry, as main runs it.
+inline CommandOutcome runCaptured(int (*entry)(int, char**), std::vector<std::string> words) {
+    words.insert(words.begin(), "meridun");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    CommandOutcome outcome;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    outcome.status = entry(static_cast<int>(argv.size()) - 1, argv.data());
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.err = testing::internal::GetCapturedStderr();
+    return outcome;
+}
+
 class CommandDirectoryTest : public ::testing::Test {
 protected:
     std::filesystem::path dir_;
@@ -41,16 +56,7 @@ protected:
     }
 
     static CommandOutcome run(const std::vector<const char*>& words) {
-        std::vector<char*> argv{const_cast<char*>("meridun")};
-        for (const char* w : words) argv.push_back(const_cast<char*>(w));
-        argv.push_back(nullptr);
-        CommandOutcome outcome;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        outcome.status = meridun::runCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
-        outcome.out = testing::internal::GetCapturedStdout();
-        outcome.err = testing::internal::GetCapturedStderr();
-        return outcome;
+        return runCaptured(meridun::runCommandLine, {words.begin(), words.end()});
     }
 };
 
