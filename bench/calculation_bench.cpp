@@ -7,10 +7,10 @@
 #include "engine/calculate_results_screen.h"
 #include "platform/console/console.h"
 #include "platform/terminal/renderer.h"
-#include "tests/support/sample_curves.h"
-#include "tests/support/worked_example.h"
 #include "shell/screen_kit.h"
 #include "shell/working_set.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "cli/sizing_report.h"
 #include "engine/operating_point.h"
 #include "files/case_file_format.h"
-#include "tests/support/graph_checks.h"
 #include "output/results_graph.h"
 #include "shell/command_line.h"
 #include "tests/harness/command_run.h"
+#include "tests/support/graph_checks.h"
 #include "tests/support/worked_example.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include "engine/calculate_results_screen.h"
 #include "engine/curve_fit.h"
 #include "engine/what_if_dialogues.h"
-#include "tests/support/engine_checks.h"
-#include "tests/support/worked_example.h"
 #include "engine/what_if_rules.h"
 #include "platform/console/console.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/fake_command.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/support/engine_checks.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

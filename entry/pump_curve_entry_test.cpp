@@ -6,9 +6,9 @@
 
 #include "platform/console/console.h"
 #include "shell/screen_kit.h"
+#include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
-#include "tests/harness/screen_dump.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "tests/support/engine_checks.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
+#include "tests/support/engine_checks.h"
 #include "tests/support/worked_example.h"
 
 namespace {

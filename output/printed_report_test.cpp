@@ -1,5 +1,5 @@
-#include "output/printed_report.h"
 #include "output/print_results_screen.h"
+#include "output/printed_report.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 
 #include "engine/operating_point.h"
 #include "platform/console/console.h"
-#include "tests/support/sample_curves.h"
-#include "tests/support/worked_example.h"
 #include "shell/screen_kit.h"
 #include "tests/harness/fake_command.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/support/sample_curves.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "engine/curve_fit.h"
 #include "engine/hp_scan.h"
 #include "output/graph_screen.h"
-#include "tests/support/graph_checks.h"
 #include "output/results_graph.h"
 #include "platform/console/console.h"
 #include "tests/harness/fake_pixel_terminal.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/support/graph_checks.h"
 
 namespace meridun {
 namespace {

@@ -8,10 +8,10 @@
 #include "engine/hp_scan.h"
 #include "output/graph_screen.h"
 #include "platform/console/console.h"
-#include "tests/support/graph_checks.h"
 #include "tests/harness/fake_pixel_terminal.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/support/graph_checks.h"
 
 namespace meridun {
 namespace {

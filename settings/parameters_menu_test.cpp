@@ -9,8 +9,8 @@
 #include "platform/console/console.h"
 #include "settings/settings_file.h"
 #include "shell/screen_kit.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
 #include "tests/support/scratch_directory.h"
 
 namespace meridun {

@@ -11,10 +11,10 @@
 
 #include "platform/console/console.h"
 #include "settings/parameters_menu.h"
-#include "tests/support/scratch_directory.h"
 #include "shell/main_menu.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
+#include "tests/support/scratch_directory.h"
 
 namespace meridun {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/console/console.h"
 #include "settings/parameters_menu.h"
 #include "settings/settings_file.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
 
 namespace meridun {
 namespace {

@@ -20,14 +20,14 @@
 #include "engine/hp_scan.h"
 #include "engine/operating_point.h"
 #include "engine/what_if_rules.h"
-#include "output/pump_curve_plot.h"
 #include "files/case_file_format.h"
+#include "output/pump_curve_plot.h"
 #include "output/results_graph.h"
 #include "platform/console/console.h"
 #include "platform/text/palette.h"
+#include "tests/harness/command_run.h"
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/scripted_keys.h"
-#include "tests/harness/command_run.h"
 #include "tests/support/worked_example.h"
 
 namespace {

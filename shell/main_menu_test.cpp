@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "tests/harness/scripted_keys.h"
 #include "tests/harness/screen_dump.h"
+#include "tests/harness/scripted_keys.h"
 
 namespace {
 
