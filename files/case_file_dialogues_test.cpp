@@ -16,6 +16,7 @@
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/engine_checks.h"
 #include "tests/support/worked_example.h"
 
@@ -33,22 +34,11 @@ protected:
     harness::ConsoleUnderTest console_;
     meridun::WorkingSet ws_;
     int16_t status_ = -1;
-    fs::path previous_;
-    fs::path dir_;
+    meridun::test::ScratchDirectory directory_;
 
     void SetUp() override {
         meridun::setStartUpValues(ws_);
         meridun::setUpTextScreen(ws_);
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               (std::string("meridun-cases-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
     }
 
     // The worked example as entered, the screen kept as it is.
@@ -113,7 +103,7 @@ TEST_F(CaseFilesTest, AnEmptyNameCancelsAndWritesNothing) {
     EXPECT_TRUE(save("\r"));
     EXPECT_EQ(status_, 1);
     EXPECT_TRUE(cursorHidden());
-    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_TRUE(directory_.names().empty());
     EXPECT_TRUE(retrieve("\r"));
     EXPECT_EQ(status_, 1);
 }
@@ -135,7 +125,7 @@ TEST_F(CaseFilesTest, AFailedSaveSaysSoWaitsAndLeavesWhatWasThere) {
     EXPECT_TRUE(fs::is_directory("TAKEN"));
     EXPECT_EQ(contents("TAKEN/inside"), "kept");
     EXPECT_FALSE(fs::exists("NOWHERE"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(directory_.names().size(), 1u);
     EXPECT_STREQ(ws_.caseName, "");  // a name only once the case is there
 }
 
@@ -169,7 +159,7 @@ TEST_F(CaseFilesTest, ASaveThatWouldNotReadBackAsTheSameCaseLeavesTheOldFile) {
         EXPECT_TRUE(save("x"));
         EXPECT_EQ(status_, 1);
         EXPECT_EQ(contents("PUMP.DAT"), workedExampleBytes);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+        EXPECT_EQ(directory_.names().size(), 1u);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/harness/screen_dump.h"
 #include "tests/harness/screen_rows.h"
 #include "tests/harness/scripted_keys.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -23,22 +24,11 @@ class DirectoryListingTest : public ::testing::Test {
 protected:
     harness::ConsoleUnderTest console_;
     meridun::WorkingSet ws_;
-    fs::path previous_;
-    fs::path dir_;
+    meridun::test::ScratchDirectory directory_;
 
     void SetUp() override {
         meridun::setStartUpValues(ws_);
         meridun::setUpTextScreen(ws_);
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("meridun-listing-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
     }
     static void touch(const std::string& name) { std::ofstream(name) << "x"; }
     void list() {

@@ -1,5 +1,5 @@
 // A fresh empty directory as the current one for the length of a test, so
-// that "pump.ini" is the test's own.
+// that "pump.ini" and every case file in it are the test's own.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@ class ScratchDirectory {
 public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
         std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("meridun-settings-" + std::to_string(random()));
+        path_ = std::filesystem::temp_directory_path() / ("meridun-scratch-" + std::to_string(random()));
         std::filesystem::create_directories(path_);
         std::filesystem::current_path(path_);
     }
@@ -29,6 +29,8 @@ public:
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
 
     // The names in the directory, sorted.
     std::vector<std::string> names() const {
