@@ -28,6 +28,20 @@ const graphics::Framebuffer& picture(int width) {
     return width == 640 ? small : width == 1280 ? large : largest;
 }
 
+// The drawing alone, as each key press draws the graph afresh.
+void GraphDraw(benchmark::State& state) {
+    constexpr meridun::test::SampleCurve worked = {
+        "worked", 4, {0.0, 100.0, 200.0, 300.0}, {250.0, 240.0, 210.0, 150.0}, 2, 3450.0};
+    meridun::WorkingSet ws = meridun::test::makeCase(worked, {15.0, 80.0, 40.0});
+    meridun::solveOperatingPoint(ws);
+    const int width = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        graphics::Framebuffer drawn = meridun::renderResultsGraph(ws, width, width * 3 / 4);
+        benchmark::DoNotOptimize(drawn.pixels.data());
+    }
+}
+BENCHMARK(GraphDraw)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
+
 void GraphSixel(benchmark::State& state) { bench::timeSixel(state, picture(static_cast<int>(state.range(0)))); }
 BENCHMARK(GraphSixel)->Arg(640)->Arg(1280)->Arg(4080)->Unit(benchmark::kMicrosecond);
 
