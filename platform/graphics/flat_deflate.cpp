@@ -336,31 +336,52 @@ struct Match {
     std::size_t distance = 0;
 };
 
-// Adler-32 sixteen bytes at a time: each of sixteen lanes keeps its sum of
-// bytes and its sum of those sums, joined at the end of a stretch short
-// enough that no lane overflows. What the byte by byte form adds to the
-// second sum is, for each byte, the byte times its place from the end.
+// Adler-32 sixteen bytes at a time, in stretches short enough that no sum
+// overflows. What the byte by byte form adds to the second sum over a block
+// of sixteen is sixteen times the first sum before it, and each byte times
+// its place from the block's end.
 uint32_t adler32Of(const uint8_t* data, std::size_t size) {
     constexpr uint64_t modulus = 65521;
     constexpr std::size_t lanes = 16;
-    constexpr std::size_t stretchBlocks = 4096;  // 255 * 4096^2 / 2 < 2^32
+    constexpr std::size_t stretchBlocks = 1024;  // a lane of eight bytes: 8 * 255 * 1024^2 / 2 < 2^32
     uint64_t first = 1, second = 0;
     std::size_t at = 0;
     while (size - at >= lanes) {
         const std::size_t blocks = std::min(stretchBlocks, (size - at) / lanes);
-        uint32_t sums[lanes] = {}, sumsOfSums[lanes] = {};
+        uint64_t bytes = 0, weighted = 0, before = 0;  // before: the bytes ahead of each block
+#if defined(__SSE2__)
+        // Byte sums from the sum of absolute differences with zero; places
+        // from a multiply-add of the bytes widened to sixteen bits.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i placesLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+        const __m128i placesHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+        __m128i byteSum = zero, placeSum = zero, beforeSum = zero;
         for (std::size_t j = 0; j < blocks; ++j, at += lanes) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            beforeSum = _mm_add_epi32(beforeSum, byteSum);
+            byteSum = _mm_add_epi32(byteSum, _mm_sad_epu8(v, zero));
+            placeSum = _mm_add_epi32(placeSum, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), placesLow));
+            placeSum = _mm_add_epi32(placeSum, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), placesHigh));
+        }
+        uint32_t sums[3][4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[0]), byteSum);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[1]), placeSum);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[2]), beforeSum);
+        for (int k = 0; k < 4; ++k) {
+            bytes += sums[0][k];
+            weighted += sums[1][k];
+            before += sums[2][k];
+        }
+#else
+        for (std::size_t j = 0; j < blocks; ++j, at += lanes) {
+            before += bytes;
             for (std::size_t k = 0; k < lanes; ++k) {
-                sumsOfSums[k] += sums[k];
-                sums[k] += data[at + k];
+                bytes += data[at + k];
+                weighted += (lanes - k) * uint64_t{data[at + k]};
             }
         }
-        uint64_t bytes = 0, weighted = 0;
-        for (std::size_t k = 0; k < lanes; ++k) {
-            bytes += sums[k];
-            weighted += (lanes - k) * uint64_t{sums[k]} + lanes * uint64_t{sumsOfSums[k]};
-        }
-        second = (second + blocks * lanes % modulus * first + weighted) % modulus;
+#endif
+        second = (second + blocks * lanes % modulus * first + lanes * before + weighted) % modulus;
         first = (first + bytes) % modulus;
     }
     for (; at < size; ++at) {
@@ -430,20 +451,24 @@ std::size_t aboveLength(const Rows& rows, std::size_t at, std::size_t most) {
 // the search, and of two as long the nearer wins, its distance the cheaper.
 Match longestAt(const Rows& rows, std::size_t at, SeenBefore& seen) {
     const std::size_t most = std::min(longestMatch, rows.size - at);
+    const uint8_t* here = rows.data + at;
+    // A match longer than the best so far has the byte after the best too:
+    // most candidates fail that one look and are never compared further.
     Match best;
+    auto mayBeLonger = [&](std::size_t distance) { return here[best.length] == here[best.length - distance]; };
     if (at >= 1) {
-        best = {matchLength(rows.data + at, 1, most), 1};
+        best = {matchLength(here, 1, most), 1};
         if (best.length == most) return best;
     }
-    if (rows.rowBytes > 0 && rows.rowBytes <= at) {
+    if (rows.rowBytes > 0 && rows.rowBytes <= at && mayBeLonger(rows.rowBytes)) {
         const std::size_t length = aboveLength(rows, at, most);
         if (length > best.length) best = {length, rows.rowBytes};
         if (best.length == most) return best;
     }
     const std::size_t hashed = at + 4 <= rows.size ? seen.note(rows.data, at) : 0;
     for (std::size_t distance : {std::size_t{2}, std::size_t{4}, hashed}) {
-        if (distance == 0 || distance > at) continue;
-        const std::size_t length = matchLength(rows.data + at, distance, most);
+        if (distance == 0 || distance > at || !mayBeLonger(distance)) continue;
+        const std::size_t length = matchLength(here, distance, most);
         if (length > best.length) {
             best = {length, distance};
             if (length == most) break;

@@ -61,6 +61,8 @@ TEST(FlatDeflate, InflatesBackToTheBytes) {
         {"rows like the one above", driftingRows(), 100},
         {"rows wider than the window", pattern(80000, {0, 0, 0, 1, 2, 3, 4, 5}), 40000},
         {"noise enough for several blocks", noise(200000), 1000},
+        {"noise, summed whole in stretches, ending in part of sixteen", noise(150001), 50000},
+        {"bytes of 255, as large as each sum gets", repeated(300007, 255), 50000},
     };
     for (const Case& c : cases) {
         std::string stream = "kept";
