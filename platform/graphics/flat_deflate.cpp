@@ -24,6 +24,9 @@ constexpr std::size_t lazyBelow = 8;
 // A block's tokens are kept until its codes are known: enough for a whole
 // graph of 1280 x 960 in one block, few enough to stay in the cache.
 constexpr std::size_t blockTokens = 1 << 15;
+// A literal's distance: a code of no bits, so that literals and matches are
+// written alike.
+constexpr uint8_t noDistance = distanceCodes;
 
 struct Code {
     int symbol;
@@ -61,27 +64,39 @@ Code distanceCode(std::size_t distance) {
 int lengthExtraBits(int symbol) { return symbol < 265 || symbol == 285 ? 0 : (symbol - 261) / 4; }
 int distanceExtraBits(int symbol) { return symbol < 4 ? 0 : symbol / 2 - 1; }
 
-// Bits least significant first, as deflate packs them.
+// Bits least significant first, as deflate packs them. Each put stores
+// eight bytes and moves on by the whole bytes it filled, with no test: a
+// test of whether the bits are full fails half the time, unforeseeably,
+// and costs more than the store. The room for it is made a block at a time.
 struct BitWriter {
     std::string& out;
-    uint64_t pending = 0;
+    std::size_t used = out.size();  // whole bytes written; what lies past them is room
+    uint64_t pending = 0;           // fewer than eight bits
     int count = 0;
-    // Up to 32 bits at once.
+    void makeRoom(std::size_t bytes) {
+        if (out.size() < used + bytes + sizeof pending) out.resize(used + bytes + sizeof pending);
+    }
+    // Up to 32 bits at once, within the room made.
     [[gnu::always_inline]] void put(uint32_t bits, int length) {
         pending |= uint64_t{bits} << count;
         count += length;
-        if (count >= 32) {
-            const char four[4] = {static_cast<char>(pending), static_cast<char>(pending >> 8),
-                                  static_cast<char>(pending >> 16), static_cast<char>(pending >> 24)};
-            out.append(four, sizeof four);
-            pending >>= 32;
-            count -= 32;
+        char* to = out.data() + used;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, &pending, sizeof pending);
+        } else {
+            for (std::size_t i = 0; i < sizeof pending; ++i) to[i] = static_cast<char>(pending >> (8 * i));
         }
+        used += static_cast<std::size_t>(count >> 3);
+        pending >>= count & ~7;
+        count &= 7;
     }
+    // The last bits to a whole byte, and out ending where they do.
     void flush() {
-        for (; count > 0; count -= 8, pending >>= 8) out += static_cast<char>(pending);
+        makeRoom(1);
+        if (count > 0) out[used++] = static_cast<char>(pending);
         count = 0;
         pending = 0;
+        out.resize(used);
     }
 };
 
@@ -205,7 +220,7 @@ struct Block {
 };
 
 void addLiteral(Block& block, uint8_t byte) {
-    block.tokens.push_back({byte, 0, 0, 0});
+    block.tokens.push_back({byte, noDistance, 0, 0});
     ++block.literalCounts[byte];
 }
 
@@ -244,6 +259,13 @@ void writeCodeLengths(BitWriter& bits, const uint8_t* lengths, int literals, int
     }
 }
 
+// A symbol's code, its length and how many extra bits follow it.
+struct Emit {
+    uint16_t code;
+    uint8_t length;
+    uint8_t extraLength;
+};
+
 void writeBlock(BitWriter& bits, Block& block, bool last) {
     ++block.literalCounts[endOfBlock];
     useTwoAtLeast(block.literalCounts);
@@ -259,22 +281,32 @@ void writeBlock(BitWriter& bits, Block& block, bool last) {
     while (lengths[literals - 1] == 0) --literals;
     while (lengths[literalCodes + distances - 1] == 0) --distances;
 
+    Emit literalEmits[literalCodes];
+    Emit distanceEmits[distanceCodes + 1];
+    // The header's at most 19 lengths of three bits and 316 of seven with
+    // seven extra, then every code with its extra bits.
+    uint64_t blockBits = 17 + 19 * 3 + 316 * 14;
+    for (int symbol = 0; symbol < literalCodes; ++symbol) {
+        literalEmits[symbol] = {literalBits[symbol], lengths[symbol], static_cast<uint8_t>(lengthExtraBits(symbol))};
+        blockBits += uint64_t{block.literalCounts[symbol]} * (literalEmits[symbol].length + literalEmits[symbol].extraLength);
+    }
+    for (int symbol = 0; symbol < distanceCodes; ++symbol) {
+        distanceEmits[symbol] = {distanceBits[symbol], lengths[literalCodes + symbol],
+                                 static_cast<uint8_t>(distanceExtraBits(symbol))};
+        blockBits += uint64_t{block.distanceCounts[symbol]} * (distanceEmits[symbol].length + distanceEmits[symbol].extraLength);
+    }
+    distanceEmits[noDistance] = {0, 0, 0};
+    bits.makeRoom(static_cast<std::size_t>(blockBits / 8) + 1);
+
     bits.put(last ? 1 : 0, 1);
     bits.put(2, 2);  // dynamic Huffman codes
     writeCodeLengths(bits, lengths, literals, distances);
-    const uint8_t* distanceLengths = lengths + literalCodes;
     // Each code with its extra bits in one put: at most 15 and 13 bits.
     for (const Token& token : block.tokens) {
-        const int codeLength = lengths[token.symbol];
-        if (token.symbol < endOfBlock) {
-            bits.put(literalBits[token.symbol], codeLength);
-            continue;
-        }
-        bits.put(literalBits[token.symbol] | uint32_t{token.lengthExtra} << codeLength,
-                 codeLength + lengthExtraBits(token.symbol));
-        const int distanceLength = distanceLengths[token.distanceSymbol];
-        bits.put(distanceBits[token.distanceSymbol] | uint32_t{token.distanceExtra} << distanceLength,
-                 distanceLength + distanceExtraBits(token.distanceSymbol));
+        const Emit& symbol = literalEmits[token.symbol];
+        bits.put(symbol.code | uint32_t{token.lengthExtra} << symbol.length, symbol.length + symbol.extraLength);
+        const Emit& distance = distanceEmits[token.distanceSymbol];
+        bits.put(distance.code | uint32_t{token.distanceExtra} << distance.length, distance.length + distance.extraLength);
     }
     bits.put(literalBits[endOfBlock], lengths[endOfBlock]);
     block.tokens.clear();
