@@ -522,6 +522,8 @@ int clampedCursorRow(const console::Screen& screen) {
 void drawChanges(Renderer& r, Output& out, const console::Screen& screen, bool everything) {
     const Placement at = placementFor(r.terminalColumns, r.terminalRows);
     for (int row = 0; row < console::screenRows; ++row) {
+        // Most rows of most frames are as they were, cell for cell.
+        if (!everything && std::memcmp(screen.cells[row], r.front[row], sizeof r.front[row]) == 0) continue;
         RowMarks dirty;
         for (int column = 0; column < console::screenColumns; ++column) {
             dirty[column] = everything || !looksSame(r, screen.cells[row][column], r.front[row][column]);
