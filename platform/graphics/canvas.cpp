@@ -119,38 +119,54 @@ void strokeLine(Canvas& canvas, Point from, Point to) {
     }
 }
 
+// An edge of a polygon as the rows it crosses, from its upper end to just
+// above its lower end, so that a corner between two edges is crossed once.
+struct Edge {
+    long long firstRow;
+    long long endRow;
+    long long startY;  // where the edge's x is startX
+    double startX;
+    double run;   // x from end to end
+    double fall;  // y from end to end
+};
+
 void fillInside(Canvas& canvas, const Point* corners, int count) {
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<std::size_t>(count));
     long long top = coordinateLimit, bottom = -coordinateLimit;
     for (int i = 0; i < count; ++i) {
-        top = std::min<long long>(top, clampCoordinate(corners[i].y));
-        bottom = std::max<long long>(bottom, clampCoordinate(corners[i].y));
+        const Point p = corners[i];
+        const Point q = corners[(i + 1) % count];
+        const long long py = clampCoordinate(p.y), qy = clampCoordinate(q.y);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+        // A level edge crosses no row.
+        if (py == qy) continue;
+        const double px = clampCoordinate(p.x), qx = clampCoordinate(q.x);
+        edges.push_back({std::min(py, qy), std::max(py, qy), py, px, qx - px, static_cast<double>(qy - py)});
     }
     top = std::max(top, 0LL);
     bottom = std::min<long long>(bottom, canvas.picture.height - 1);
-    std::vector<double> crossings;
+    std::vector<double> crossings(edges.size());
     for (long long y = top; y <= bottom; ++y) {
-        crossings.clear();
-        for (int i = 0; i < count; ++i) {
-            const Point p = corners[i];
-            const Point q = corners[(i + 1) % count];
-            const long long py = clampCoordinate(p.y), qy = clampCoordinate(q.y);
-            // Each edge counts from its upper end and not at its lower end,
-            // so a corner between two edges is crossed once.
-            if ((py <= y && y < qy) || (qy <= y && y < py)) {
-                const double px = clampCoordinate(p.x), qx = clampCoordinate(q.x);
-                crossings.push_back(px + (static_cast<double>(y - py)) * (qx - px) / static_cast<double>(qy - py));
-            }
+        // Sorted as they come in: a row crosses only a few edges.
+        std::size_t crossed = 0;
+        for (const Edge& edge : edges) {
+            if (y < edge.firstRow || y >= edge.endRow) continue;
+            const double x = edge.startX + (static_cast<double>(y - edge.startY)) * edge.run / edge.fall;
+            std::size_t k = crossed++;
+            for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
+            crossings[k] = x;
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        for (std::size_t i = 0; i + 1 < crossed; i += 2) {
             long long left = static_cast<long long>(std::ceil(crossings[i]));
             long long right = static_cast<long long>(std::floor(crossings[i + 1]));
             left = std::max(left, 0LL);
             right = std::min<long long>(right, canvas.picture.width - 1);
             // Clipped already, so a span is one fill.
             if (left <= right) {
-                std::memset(canvas.picture.pixels.data() + y * canvas.picture.width + left, canvas.fillColor,
-                            static_cast<std::size_t>(right - left + 1));
+                fillSpan(canvas.picture.pixels.data() + y * canvas.picture.width + left,
+                         static_cast<std::size_t>(right - left + 1), canvas.fillColor);
             }
         }
     }
