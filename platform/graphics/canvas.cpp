@@ -260,7 +260,8 @@ void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, l
             const int length = std::countl_one(bits << (std::numeric_limits<unsigned>::digits - end));
             bits &= (1u << (end - length)) - 1;
             uint8_t* pixel = row + (font.width - end) * s;
-            for (int dy = 0; dy < s; ++dy, pixel += width) fillSpan(pixel, static_cast<std::size_t>(length * s), color);
+            const std::size_t count = static_cast<std::size_t>(length * s);
+            for (int dy = 0; dy < s; ++dy, pixel += width) fillSpan(pixel, count, color);
         }
     }
 }

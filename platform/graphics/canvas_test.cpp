@@ -472,6 +472,23 @@ TEST(CanvasScale, AtOneAndAHalfWidthsAndRadiiRoundUpAndTheTextIsTwelvePixels) {
     EXPECT_EQ(graphics::textHeight(text), 12);
 }
 
+// Started in a background, the canvas takes it for the picture's edge and
+// recolours from it later as it would from one set after the start.
+TEST(CanvasColours, ACanvasStartedInABackgroundRecoloursFromIt) {
+    Canvas canvas;
+    graphics::startCanvas(canvas, 5, 2, graphics::vgaPalette, 0x13);
+    EXPECT_EQ(canvas.picture.background, 3);
+    graphics::setColor(canvas, 12);
+    graphics::drawLine(canvas, {1, 1}, {2, 1});
+    EXPECT_EQ(art(canvas),
+              "33333\n"
+              "3CC33\n");
+    graphics::setBackgroundColor(canvas, 1);
+    EXPECT_EQ(art(canvas),
+              "11111\n"
+              "1CC11\n");
+}
+
 // Wider than a word of pixels and not a multiple of one: whole words, a
 // word with a drawn pixel in it, and the tail are recoloured alike.
 TEST(CanvasColours, BackgroundRecoloursAcrossAWideCanvas) {
