@@ -107,16 +107,24 @@ void strokeLine(Canvas& canvas, Point from, Point to) {
             fillRect(canvas, b, a, thickness, length, canvas.color);
         }
     };
-    for (long long i = first; i <= last;) {
-        // The steps before the remainder next passes the divisor, this one
-        // included, keep this offset.
-        const long long same = rise == 0 ? last - i + 1 : (divisor - remainder + 2 * rise - 1) / (2 * rise);
-        const long long end = std::min(i + same - 1, last);
-        strokeRun(i, end, offset);
-        remainder += 2 * rise * same - divisor;
-        ++offset;
-        i = end + 1;
+    if (rise == 0) {
+        if (first <= last) strokeRun(first, last, 0);
+        return;
     }
+    long long runStart = first, runOffset = offset;
+    for (long long i = first; i <= last; ++i) {
+        if (offset != runOffset) {
+            strokeRun(runStart, i - 1, runOffset);
+            runStart = i;
+            runOffset = offset;
+        }
+        remainder += 2 * rise;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++offset;
+        }
+    }
+    if (first <= last) strokeRun(runStart, last, runOffset);
 }
 
 // An edge of a polygon as the rows it crosses, from its upper end to just
