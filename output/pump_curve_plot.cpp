@@ -22,14 +22,13 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
                                   const graphics::Palette& palette, bool keyPrompt) {
     const ColorScheme& colors = ws.colorScheme;
     const PumpCurve& curve = ws.pumpCurve;
+    // The whole screen is the plot.
     graphics::Canvas canvas;
-    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette);
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette, colors.graphColor);
     const double X = graphics::largestX(canvas);
     const double Y = graphics::largestY(canvas);
 
-    // The whole screen is the plot.
     graphics::setColor(canvas, colors.outline);
-    graphics::setBackgroundColor(canvas, colors.graphColor);
     const CurveScales scales = curveScales(ws);
 
     graphics::setLineWidth(canvas, graphics::thickWidth);

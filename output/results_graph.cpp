@@ -30,14 +30,13 @@ graphics::Framebuffer drawPicture(const WorkingSet& ws, const GraphUnits& units,
     const PumpCurve& curve = ws.pumpCurve;
     const Results& results = ws.results;
     graphics::Canvas canvas;
-    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette);
+    graphics::startCanvas(canvas, pixelWidth, pixelHeight, palette, colors.background);
     const double X = graphics::largestX(canvas);
     const double Y = graphics::largestY(canvas);
     const double W = X / 2;
     const double V = Y / 2;
 
     graphics::setColor(canvas, colors.outline);
-    graphics::setBackgroundColor(canvas, colors.background);
     const CurveScales scales = curveScales(ws);
 
     // The plot quarter, filled and outlined.

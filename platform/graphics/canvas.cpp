@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 
@@ -23,6 +24,28 @@ void setPixel(Canvas& canvas, long long x, long long y, uint8_t color) {
     picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = color;
 }
 
+// Short spans as overlapping words: a call to memset costs more than the
+// few pixels of a glyph's run or a line's step.
+void fillSpan(uint8_t* span, std::size_t count, uint8_t color) {
+    if (count >= 32) {
+        std::memset(span, color, count);
+        return;
+    }
+    const uint64_t eight = 0x0101010101010101u * color;
+    if (count >= 8) {
+        for (std::size_t i = 0; i + 8 < count; i += 8) std::memcpy(span + i, &eight, 8);
+        std::memcpy(span + count - 8, &eight, 8);
+    } else if (count >= 4) {
+        std::memcpy(span, &eight, 4);
+        std::memcpy(span + count - 4, &eight, 4);
+    } else if (count >= 2) {
+        std::memcpy(span, &eight, 2);
+        std::memcpy(span + count - 2, &eight, 2);
+    } else if (count == 1) {
+        span[0] = color;
+    }
+}
+
 // The rectangle's pixels inside the picture, a row at a time.
 void fillRect(Canvas& canvas, long long left, long long top, long long width, long long height, uint8_t color) {
     Framebuffer& picture = canvas.picture;
@@ -31,14 +54,7 @@ void fillRect(Canvas& canvas, long long left, long long top, long long width, lo
     if (x0 >= x1) return;
     const std::size_t count = static_cast<std::size_t>(x1 - x0);
     uint8_t* row = picture.pixels.data() + y0 * picture.width + x0;
-    for (long long y = y0; y < y1; ++y, row += picture.width) {
-        // A call to fill a pixel or two costs more than the pixels.
-        if (count < 16) {
-            for (std::size_t i = 0; i < count; ++i) row[i] = color;
-        } else {
-            std::memset(row, color, count);
-        }
-    }
+    for (long long y = y0; y < y1; ++y, row += picture.width) fillSpan(row, count, color);
 }
 
 // Pixels of a stroke of this many pixels either side of its centre line.
@@ -78,55 +94,87 @@ void strokeLine(Canvas& canvas, Point from, Point to) {
     const long long divisor = 2 * std::max(steps, 1LL);
     long long offset = (2 * first * rise + steps) / divisor;
     long long remainder = (2 * first * rise + steps) % divisor;
+    // Steps at the same cross offset make one rectangle: a level or plumb
+    // line is a single fill, not one per pixel along it.
+    const long long thickness = spread.before + spread.after + 1;
+    auto strokeRun = [&](long long firstStep, long long lastStep, long long runOffset) {
+        const long long a = aSign > 0 ? a1 + firstStep : a1 - lastStep;
+        const long long b = b1 + bSign * runOffset - spread.before;
+        const long long length = lastStep - firstStep + 1;
+        if (alongX) {
+            fillRect(canvas, a, b, length, thickness, canvas.color);
+        } else {
+            fillRect(canvas, b, a, thickness, length, canvas.color);
+        }
+    };
+    if (rise == 0) {
+        if (first <= last) strokeRun(first, last, 0);
+        return;
+    }
+    long long runStart = first, runOffset = offset;
     for (long long i = first; i <= last; ++i) {
-        const long long a = a1 + aSign * i;
-        const long long b = steps == 0 ? b1 : b1 + bSign * offset;
+        if (offset != runOffset) {
+            strokeRun(runStart, i - 1, runOffset);
+            runStart = i;
+            runOffset = offset;
+        }
         remainder += 2 * rise;
         if (remainder >= divisor) {
             remainder -= divisor;
             ++offset;
         }
-        // The stroke's cross section: a column of pixels, or a row.
-        if (alongX) {
-            fillRect(canvas, a, b - spread.before, 1, spread.before + spread.after + 1, canvas.color);
-        } else {
-            fillRect(canvas, b - spread.before, a, spread.before + spread.after + 1, 1, canvas.color);
-        }
     }
+    if (first <= last) strokeRun(runStart, last, runOffset);
 }
 
+// An edge of a polygon as the rows it crosses, from its upper end to just
+// above its lower end, so that a corner between two edges is crossed once.
+struct Edge {
+    long long firstRow;
+    long long endRow;
+    long long startY;  // where the edge's x is startX
+    double startX;
+    double run;   // x from end to end
+    double fall;  // y from end to end
+};
+
 void fillInside(Canvas& canvas, const Point* corners, int count) {
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<std::size_t>(count));
     long long top = coordinateLimit, bottom = -coordinateLimit;
     for (int i = 0; i < count; ++i) {
-        top = std::min<long long>(top, clampCoordinate(corners[i].y));
-        bottom = std::max<long long>(bottom, clampCoordinate(corners[i].y));
+        const Point p = corners[i];
+        const Point q = corners[(i + 1) % count];
+        const long long py = clampCoordinate(p.y), qy = clampCoordinate(q.y);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+        // A level edge crosses no row.
+        if (py == qy) continue;
+        const double px = clampCoordinate(p.x), qx = clampCoordinate(q.x);
+        edges.push_back({std::min(py, qy), std::max(py, qy), py, px, qx - px, static_cast<double>(qy - py)});
     }
     top = std::max(top, 0LL);
     bottom = std::min<long long>(bottom, canvas.picture.height - 1);
-    std::vector<double> crossings;
+    std::vector<double> crossings(edges.size());
     for (long long y = top; y <= bottom; ++y) {
-        crossings.clear();
-        for (int i = 0; i < count; ++i) {
-            const Point p = corners[i];
-            const Point q = corners[(i + 1) % count];
-            const long long py = clampCoordinate(p.y), qy = clampCoordinate(q.y);
-            // Each edge counts from its upper end and not at its lower end,
-            // so a corner between two edges is crossed once.
-            if ((py <= y && y < qy) || (qy <= y && y < py)) {
-                const double px = clampCoordinate(p.x), qx = clampCoordinate(q.x);
-                crossings.push_back(px + (static_cast<double>(y - py)) * (qx - px) / static_cast<double>(qy - py));
-            }
+        // Sorted as they come in: a row crosses only a few edges.
+        std::size_t crossed = 0;
+        for (const Edge& edge : edges) {
+            if (y < edge.firstRow || y >= edge.endRow) continue;
+            const double x = edge.startX + (static_cast<double>(y - edge.startY)) * edge.run / edge.fall;
+            std::size_t k = crossed++;
+            for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
+            crossings[k] = x;
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        for (std::size_t i = 0; i + 1 < crossed; i += 2) {
             long long left = static_cast<long long>(std::ceil(crossings[i]));
             long long right = static_cast<long long>(std::floor(crossings[i + 1]));
             left = std::max(left, 0LL);
             right = std::min<long long>(right, canvas.picture.width - 1);
             // Clipped already, so a span is one fill.
             if (left <= right) {
-                std::memset(canvas.picture.pixels.data() + y * canvas.picture.width + left, canvas.fillColor,
-                            static_cast<std::size_t>(right - left + 1));
+                fillSpan(canvas.picture.pixels.data() + y * canvas.picture.width + left,
+                         static_cast<std::size_t>(right - left + 1), canvas.fillColor);
             }
         }
     }
@@ -199,8 +247,9 @@ void drawClippedGlyph(Canvas& canvas, const Font& font, uint8_t code, long long 
     }
 }
 
-// A glyph wholly inside the picture, as nearly all text is: each lit pixel
-// written straight, fontFactor wide and high, nothing clipped.
+// A glyph wholly inside the picture, as nearly all text is: each run of lit
+// pixels in a glyph row written straight as fontFactor rows of bytes,
+// nothing clipped.
 void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, long long top) {
     Framebuffer& picture = canvas.picture;
     const int s = canvas.detail.fontFactor;
@@ -209,13 +258,18 @@ void drawGlyph(Canvas& canvas, const Font& font, uint8_t code, long long left, l
         return;
     }
     const std::size_t width = static_cast<std::size_t>(picture.width);
+    const uint8_t color = canvas.color;  // held, as every pixel written could alias it
     uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(top) * width + static_cast<std::size_t>(left);
     for (int r = 0; r < font.height; ++r, row += s * width) {
-        for (unsigned bits = glyphRow(font, code, r); bits != 0; bits &= bits - 1) {
-            uint8_t* pixel = row + (font.width - 1 - std::countr_zero(bits)) * s;
-            for (int dy = 0; dy < s; ++dy, pixel += width) {
-                for (int dx = 0; dx < s; ++dx) pixel[dx] = canvas.color;
-            }
+        // The leftmost lit pixel is the highest bit left; the run goes on
+        // through the ones below it.
+        for (unsigned bits = glyphRow(font, code, r); bits != 0;) {
+            const int end = std::bit_width(bits);
+            const int length = std::countl_one(bits << (std::numeric_limits<unsigned>::digits - end));
+            bits &= (1u << (end - length)) - 1;
+            uint8_t* pixel = row + (font.width - end) * s;
+            const std::size_t count = static_cast<std::size_t>(length * s);
+            for (int dy = 0; dy < s; ++dy, pixel += width) fillSpan(pixel, count, color);
         }
     }
 }
@@ -237,13 +291,16 @@ int scaled(const Canvas& canvas, int designPixels) {
     return static_cast<int>((static_cast<long long>(designPixels) * canvas.detail.halves + 1) / 2);
 }
 
-void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette) {
+void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette, int background) {
     canvas = Canvas{};
+    canvas.background = static_cast<uint8_t>(background & colorMask);
     canvas.picture.width = std::max(pixelWidth, 0);
     canvas.picture.height = std::max(pixelHeight, 0);
     canvas.picture.pixels.assign(
-        static_cast<std::size_t>(canvas.picture.width) * static_cast<std::size_t>(canvas.picture.height), 0);
+        static_cast<std::size_t>(canvas.picture.width) * static_cast<std::size_t>(canvas.picture.height),
+        canvas.background);
     canvas.picture.palette = palette;
+    canvas.picture.background = canvas.background;
     canvas.detail = detailFor(pixelWidth, pixelHeight);
 }
 

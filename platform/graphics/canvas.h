@@ -61,10 +61,12 @@ Detail detailFor(int pixelWidth, int pixelHeight);
 // Design pixels at the canvas's detail, halves rounded up.
 int scaled(const Canvas& canvas, int designPixels);
 
-// A picture of the size in colour 0 with the starting state: white lines 1
-// pixel wide, solid white fill, text left and top, the detail of its size,
-// the colours shown as the palette gives them.
-void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette = vgaPalette);
+// A picture of the size in the background colour with the starting state:
+// white lines 1 pixel wide, solid white fill, text left and top, the detail
+// of its size, the colours shown as the palette gives them. The background
+// given here costs one pass over the pixels where setting it after costs two.
+void startCanvas(Canvas& canvas, int pixelWidth, int pixelHeight, const Palette& palette = vgaPalette,
+                 int background = 0);
 
 int largestX(const Canvas& canvas);
 int largestY(const Canvas& canvas);

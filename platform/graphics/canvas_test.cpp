@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/fonts.h"
 
@@ -93,6 +96,55 @@ TEST(CanvasLine, LinesFarOutsideAreClippedExactly) {
               "EEEEEE\n"
               "..E...\n"
               "...E..\n");
+}
+
+// A line worked out a step at a time, each step's cross offset straight from
+// its exact value and each pixel of its cross section set alone.
+Canvas stepByStep(int width, int height, Point from, Point to, int pixels) {
+    Canvas canvas = blank(width, height);
+    const bool alongX = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    const int a1 = alongX ? from.x : from.y, a2 = alongX ? to.x : to.y;
+    const int b1 = alongX ? from.y : from.x, b2 = alongX ? to.y : to.x;
+    const int steps = std::abs(a2 - a1), rise = std::abs(b2 - b1);
+    for (int i = 0; i <= steps; ++i) {
+        const int a = a1 + (a2 >= a1 ? i : -i);
+        const int offset = steps == 0 ? 0 : (2 * i * rise + steps) / (2 * steps);
+        const int b = b1 + (b2 >= b1 ? offset : -offset);
+        for (int across = b - (pixels - 1) / 2; across <= b + pixels / 2; ++across) {
+            const int x = alongX ? a : across, y = alongX ? across : a;
+            if (x >= 0 && y >= 0 && x < width && y < height) {
+                canvas.picture.pixels[static_cast<std::size_t>(y * width + x)] = yellow;
+            }
+        }
+    }
+    return canvas;
+}
+
+// Every line between points in, on the edge of and outside a small picture,
+// level, plumb, sloped both ways, of one point, at each stroke width: runs
+// of steps cut at the edges and started part way along.
+TEST(CanvasLine, EveryLineAroundTheEdgesIsItsStepsClipped) {
+    const int xs[] = {-30, -4, -1, 0, 1, 4, 7, 8, 9, 13, 41};
+    const int ys[] = {-17, -2, -1, 0, 2, 5, 6, 8, 23};
+    const graphics::Detail details[] = {{2, &graphics::font8x8, 1}, {4, &graphics::font8x8, 2}};
+    std::vector<Point> points;
+    for (int x : xs)
+        for (int y : ys) points.push_back({x, y});
+    for (const graphics::Detail& detail : details) {
+        for (int width : {graphics::normalWidth, graphics::thickWidth}) {
+            for (const Point from : points) {
+                for (const Point to : points) {
+                    Canvas canvas = blank(8, 6);
+                    canvas.detail = detail;
+                    graphics::setLineWidth(canvas, width);
+                    graphics::drawLine(canvas, from, to);
+                    const int pixels = graphics::scaled(canvas, width);
+                    ASSERT_EQ(art(canvas), art(stepByStep(8, 6, from, to, pixels)))
+                        << from.x << "," << from.y << " to " << to.x << "," << to.y << ", " << pixels << " wide";
+                }
+            }
+        }
+    }
 }
 
 TEST(CanvasCircle, CirclesOfRadiusFourToSixAreRoundAndOnePixelThin) {
@@ -286,6 +338,45 @@ TEST(CanvasText, GlyphsAreDrawnWithoutBackgroundAndClipAtTheEdge) {
               "22222222\n");
 }
 
+// Glyphs at each edge, flush with it, a pixel over and wholly outside, at
+// each size of font and pixel: every pixel as the font table gives it.
+TEST(CanvasText, GlyphsClipAtEveryEdgeAsTheFontTableGivesThem) {
+    const graphics::Detail details[] = {{2, &graphics::font6x8, 1},
+                                        {2, &graphics::font8x8, 1},
+                                        {4, &graphics::font8x8, 2},
+                                        {3, &graphics::font12x12, 1},
+                                        {9, &graphics::font12x12, 3}};
+    for (const graphics::Detail& detail : details) {
+        const int w = detail.font->width * detail.fontFactor, h = detail.font->height * detail.fontFactor;
+        const int width = 2 * w + 3, height = 2 * h + 1;
+        auto near = [](int size, int glyph) {
+            return std::vector<int>{-glyph - 1, -glyph, -glyph + 1, -1, 0, 1, size / 2, size - glyph - 1,
+                                    size - glyph, size - glyph + 1, size - 1, size};
+        };
+        for (const char code : {'M', '#', '@', '_', '\x7f'}) {
+            for (const int left : near(width, w)) {
+                for (const int top : near(height, h)) {
+                    Canvas canvas = blank(width, height, 15);
+                    canvas.detail = detail;
+                    const char text[] = {code, '\0'};
+                    graphics::drawText(canvas, {left, top}, text);
+                    Canvas expected = blank(width, height);
+                    for (int y = std::max(top, 0); y < std::min(top + h, height); ++y) {
+                        for (int x = std::max(left, 0); x < std::min(left + w, width); ++x) {
+                            const bool lit = graphics::glyphPixel(*detail.font, static_cast<uint8_t>(code),
+                                                                  (x - left) / detail.fontFactor,
+                                                                  (y - top) / detail.fontFactor);
+                            if (lit) expected.picture.pixels[static_cast<std::size_t>(y * width + x)] = 15;
+                        }
+                    }
+                    ASSERT_EQ(art(canvas), art(expected)) << code << " at " << left << "," << top << ", "
+                                                          << w << " x " << h;
+                }
+            }
+        }
+    }
+}
+
 TEST(CanvasScale, AtScaleTwoWidthsRadiiAndGlyphsDouble) {
     const graphics::Detail twice = {4, &graphics::font8x8, 2};
     Canvas canvas = blank(14, 10);
@@ -379,6 +470,23 @@ TEST(CanvasScale, AtOneAndAHalfWidthsAndRadiiRoundUpAndTheTextIsTwelvePixels) {
     EXPECT_TRUE(glyphAt(text, '4', 15, 1, 15));
     EXPECT_EQ(graphics::textWidth(text, "e4"), 24);
     EXPECT_EQ(graphics::textHeight(text), 12);
+}
+
+// Started in a background, the canvas takes it for the picture's edge and
+// recolours from it later as it would from one set after the start.
+TEST(CanvasColours, ACanvasStartedInABackgroundRecoloursFromIt) {
+    Canvas canvas;
+    graphics::startCanvas(canvas, 5, 2, graphics::vgaPalette, 0x13);
+    EXPECT_EQ(canvas.picture.background, 3);
+    graphics::setColor(canvas, 12);
+    graphics::drawLine(canvas, {1, 1}, {2, 1});
+    EXPECT_EQ(art(canvas),
+              "33333\n"
+              "3CC33\n");
+    graphics::setBackgroundColor(canvas, 1);
+    EXPECT_EQ(art(canvas),
+              "11111\n"
+              "1CC11\n");
 }
 
 // Wider than a word of pixels and not a multiple of one: whole words, a
