@@ -423,16 +423,20 @@ uint32_t adler32Of(const uint8_t* data, std::size_t size) {
     return static_cast<uint32_t>(second << 16 | first);
 }
 
+}  // namespace
+
 // The Adler-32 of two stretches one after the other, from each one's own
 // and the second's length: every byte of the second adds the first's sum
 // of bytes once more to the second sum.
-uint32_t adlerJoined(uint32_t first, uint32_t second, std::size_t secondLength) {
+uint32_t joinedAdler32(uint32_t first, uint32_t second, std::size_t secondLength) {
     constexpr uint64_t modulus = 65521;
     const uint64_t firstSum = first & 0xFFFF, secondSum = second & 0xFFFF;
     const uint64_t sum = (firstSum + secondSum + modulus - 1) % modulus;
     const uint64_t sumOfSums = ((first >> 16) + (second >> 16) + secondLength % modulus * ((firstSum + modulus - 1) % modulus)) % modulus;
     return static_cast<uint32_t>(sumOfSums << 16 | sum);
 }
+
+namespace {
 
 // The bytes, their rows, which whole rows are the same as the one above
 // (such a row matches all along at the row's distance without a look), and
@@ -457,10 +461,10 @@ Rows rowsOf(const uint8_t* data, std::size_t size, std::size_t rowBytes) {
         const uint8_t* at = data + row * rowBytes;
         rows.sameAsAbove[row] = row > 0 && std::memcmp(at, at - rowBytes, rowBytes) == 0;
         if (!rows.sameAsAbove[row]) rowCheck = adler32Of(at, rowBytes);
-        rows.check = adlerJoined(rows.check, rowCheck, rowBytes);
+        rows.check = joinedAdler32(rows.check, rowCheck, rowBytes);
     }
     const std::size_t whole = rows.sameAsAbove.size() * rowBytes;
-    rows.check = adlerJoined(rows.check, adler32Of(data + whole, size - whole), size - whole);
+    rows.check = joinedAdler32(rows.check, adler32Of(data + whole, size - whole), size - whole);
     return rows;
 }
 
@@ -511,9 +515,12 @@ Match longestAt(const Rows& rows, std::size_t at, SeenBefore& seen) {
 
 }  // namespace
 
-void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowBytes, std::string& out) {
+void appendZlibHeader(std::string& out) {
     out += '\x78';  // deflate with a 32 KB window
     out += '\x01';  // no dictionary, the check bits
+}
+
+uint32_t appendDeflateStretch(const uint8_t* data, std::size_t size, std::size_t rowBytes, bool last, std::string& out) {
     BitWriter bits{out};
     Block block;
     block.tokens.reserve(std::min(blockTokens, size / 16 + 1));
@@ -535,10 +542,22 @@ void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowByt
         }
         if (block.tokens.size() == blockTokens && at < size) writeBlock(bits, block, false);
     }
-    writeBlock(bits, block, true);
+    writeBlock(bits, block, last);
+    // An empty stored block after any but the last: the stretch ends on a
+    // byte, where the next one, made apart, begins.
+    if (!last) bits.put(0, 3);
     bits.flush();
-    const uint32_t check = rows.check;
+    if (!last) out.append("\x00\x00\xff\xff", 4);
+    return rows.check;
+}
+
+void appendZlibCheck(uint32_t check, std::string& out) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(check >> shift);
+}
+
+void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowBytes, std::string& out) {
+    appendZlibHeader(out);
+    appendZlibCheck(appendDeflateStretch(data, size, rowBytes, true, out), out);
 }
 
 }  // namespace graphics

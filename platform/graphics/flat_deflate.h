@@ -15,6 +15,16 @@ namespace graphics {
 // of size bytes, laid out in rows of rowBytes, to out.
 void appendFlatDeflate(const uint8_t* data, std::size_t size, std::size_t rowBytes, std::string& out);
 
+// The same stream in pieces that can be made at once: the header, then the
+// data as stretches compressed each without the others, then the check.
+void appendZlibHeader(std::string& out);
+// Appends a stretch's deflate blocks, which end on a byte, the last stretch
+// ending the data; returns the stretch's Adler-32.
+uint32_t appendDeflateStretch(const uint8_t* data, std::size_t size, std::size_t rowBytes, bool last, std::string& out);
+// The Adler-32 of two stretches one after the other.
+uint32_t joinedAdler32(uint32_t first, uint32_t second, std::size_t secondSize);
+void appendZlibCheck(uint32_t check, std::string& out);
+
 // Huffman code lengths of at most limit bits for the counts of symbols
 // 0 to counts.size() - 1 into lengths; an unused symbol gets 0, and a single
 // used symbol a code of one bit.

@@ -75,6 +75,23 @@ TEST(FlatDeflate, InflatesBackToTheBytes) {
     }
 }
 
+// Stretches made apart, at any split, read back as one stream of the whole:
+// each ends on a byte and only the last ends the data.
+TEST(FlatDeflate, StretchesMadeApartJoinIntoOneStream) {
+    const Bytes bytes = driftingRows();
+    for (std::size_t split : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{9950}, bytes.size()}) {
+        std::string stream;
+        graphics::appendZlibHeader(stream);
+        const uint32_t first = graphics::appendDeflateStretch(bytes.data(), split, 100, false, stream);
+        const uint32_t second = graphics::appendDeflateStretch(bytes.data() + split, bytes.size() - split, 100, true, stream);
+        graphics::appendZlibCheck(graphics::joinedAdler32(first, second, bytes.size() - split), stream);
+        int status = Z_OK;
+        const Bytes back = inflated(stream, bytes.size(), status);
+        EXPECT_EQ(status, Z_OK) << "split at " << split;
+        EXPECT_TRUE(back == bytes) << "split at " << split << ": " << back.size() << " bytes back of " << bytes.size();
+    }
+}
+
 // Rows the same as the one above are long matches, so noise repeated row
 // after row takes about what one row of it takes.
 TEST(FlatDeflate, FindsTheRowAbove) {
