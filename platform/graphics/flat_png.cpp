@@ -17,6 +17,8 @@ constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 constexpr int bitsPerPixel = 4;
 constexpr int indexedColour = 3;
 constexpr std::size_t noFilter = 0;
+// Below this a second thread costs about what it saves.
+constexpr long long halvedPixels = 200000;
 
 void appendBigEndian(uint32_t value, std::string& out) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
@@ -59,26 +61,28 @@ std::size_t packWide(const uint8_t* from, std::size_t width, uint8_t* to) {
 std::size_t packWide(const uint8_t*, std::size_t, uint8_t*) { return 0; }
 #endif
 
-// Each row behind its filter byte, two pixels a byte; the buffer is not
-// cleared first, since every byte of it is written.
-std::unique_ptr<uint8_t[]> packedRows(const Framebuffer& picture, std::size_t rowBytes) {
-    std::unique_ptr<uint8_t[]> rows(new uint8_t[rowBytes * static_cast<std::size_t>(picture.height)]);
+// Rows first to end behind their filter bytes, two pixels a byte; every
+// byte of them is written, so the buffer is not cleared first.
+void packRows(const Framebuffer& picture, std::size_t first, std::size_t end, std::size_t rowBytes, uint8_t* rows) {
     const std::size_t width = static_cast<std::size_t>(picture.width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+    for (std::size_t y = first; y < end; ++y) {
         const uint8_t* from = picture.pixels.data() + y * width;
-        uint8_t* to = rows.get() + y * rowBytes;
+        uint8_t* to = rows + y * rowBytes;
         *to++ = noFilter;
         std::size_t x = packWide(from, width, to);
         to += x / 2;
         for (; x + 1 < width; x += 2) *to++ = static_cast<uint8_t>((from[x] & 15) << 4 | (from[x + 1] & 15));
         if (x < width) *to = static_cast<uint8_t>((from[x] & 15) << 4);
     }
-    return rows;
 }
 
 }  // namespace
 
-std::string encodeFlatPng(const Framebuffer& picture) {
+bool flatPngInHalves(int pixelWidth, int pixelHeight) {
+    return pixelHeight >= 2 && static_cast<long long>(pixelWidth) * pixelHeight >= halvedPixels;
+}
+
+std::string encodeFlatPng(const Framebuffer& picture, RunBoth runBoth) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         return {};
@@ -98,10 +102,32 @@ std::string encodeFlatPng(const Framebuffer& picture) {
     }
     closeChunk(out, chunk);
 
+    // A large picture's rows in two halves, each packed and compressed at
+    // once with the other: the lower half a stretch of the stream of its own.
     const std::size_t rowBytes = 1 + (static_cast<std::size_t>(picture.width) + 1) / 2;
-    const std::unique_ptr<uint8_t[]> rows = packedRows(picture, rowBytes);
+    const std::size_t height = static_cast<std::size_t>(picture.height);
+    const std::size_t half = flatPngInHalves(picture.width, picture.height) ? height / 2 : height;
+    const std::unique_ptr<uint8_t[]> rows(new uint8_t[rowBytes * height]);
     chunk = openChunk("IDAT", out);
-    appendFlatDeflate(rows.get(), rowBytes * static_cast<std::size_t>(picture.height), rowBytes, out);
+    appendZlibHeader(out);
+    uint32_t upperCheck = 1, lowerCheck = 1;
+    std::string lower;
+    const auto upperHalf = [&] {
+        packRows(picture, 0, half, rowBytes, rows.get());
+        upperCheck = appendDeflateStretch(rows.get(), half * rowBytes, rowBytes, half == height, out);
+    };
+    const auto lowerHalf = [&] {
+        packRows(picture, half, height, rowBytes, rows.get());
+        uint8_t* lowerRows = rows.get() + half * rowBytes;
+        lowerCheck = appendDeflateStretch(lowerRows, (height - half) * rowBytes, rowBytes, true, lower);
+    };
+    if (half == height) {
+        upperHalf();
+    } else {
+        runBoth(upperHalf, lowerHalf);
+        out += lower;
+    }
+    appendZlibCheck(joinedAdler32(upperCheck, lowerCheck, (height - half) * rowBytes), out);
     closeChunk(out, chunk);
 
     closeChunk(out, openChunk("IEND", out));

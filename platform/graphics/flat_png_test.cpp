@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/alongside.h"
 #include "tests/support/picture_checks.h"
 
 namespace {
@@ -50,9 +51,20 @@ TEST(FlatPng, DecodesBackToTheSameColours) {
         {"a tall column", picture_test::patterned(1, 300, 2)},
         {"a graph's size", picture_test::patterned(640, 480, 7)},
         {"twice that, with another seed", picture_test::patterned(1280, 960, 9)},
+        {"halves of 150 and 151 rows", picture_test::patterned(701, 301, 3)},
         {"the terminal's own palette", ownColours},
     };
     for (const auto& c : cases) expectDecodesTo(graphics::encodeFlatPng(c.picture), c.picture, c.what);
+}
+
+// The halves made at once on two threads are the bytes made one after the
+// other, however the threads meet.
+TEST(FlatPng, HalvesMadeAtOnceAreTheHalvesMadeInTurn) {
+    for (const Framebuffer& picture : {picture_test::patterned(1280, 960, 9), picture_test::patterned(701, 301, 3)}) {
+        ASSERT_TRUE(graphics::flatPngInHalves(picture.width, picture.height));
+        const std::string inTurn = graphics::encodeFlatPng(picture);
+        for (int round = 0; round < 20; ++round) ASSERT_EQ(graphics::encodeFlatPng(picture, os::runAlongside), inTurn);
+    }
 }
 
 TEST(FlatPng, NothingForAPictureWithoutItsPixels) {

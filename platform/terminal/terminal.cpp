@@ -15,8 +15,10 @@
 
 #include <string>
 
+#include "platform/graphics/flat_png.h"
 #include "platform/graphics/kitty.h"
 #include "platform/graphics/sixel.h"
+#include "platform/os/alongside.h"
 #include "platform/os/monotonic_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/picture_geometry.h"
@@ -475,6 +477,11 @@ bool startPictures(graphics::PictureFormat* format) {
     format->pixelWidth = picture.width;
     format->pixelHeight = picture.height;
     format->palette = textScreenPalette(state.renderer.colorMode, replies.palette);
+    // The picture is drawn next; a large one is then encoded in two halves
+    // at once, and the second thread wakes while the first draws.
+    if (state.pictureKind == TerminalState::PictureKind::kitty && graphics::flatPngInHalves(picture.width, picture.height)) {
+        os::prepareAlongside();
+    }
     return true;
 }
 
@@ -500,7 +507,7 @@ void showPicture(const graphics::Framebuffer& picture) {
     if (kitty) graphics::appendKittyDelete(pictureImageId, out);
     appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
     if (kitty) {
-        graphics::appendKittyImage(picture, pictureImageId, out);
+        graphics::appendKittyImage(picture, pictureImageId, out, os::runAlongside);
     } else {
         graphics::appendSixel(picture, out);
     }
