@@ -491,7 +491,7 @@ Match longestAt(const Rows& rows, std::size_t at, SeenBefore& seen) {
     // A match longer than the best so far has the byte after the best too:
     // most candidates fail that one look and are never compared further.
     Match best;
-    auto mayBeLonger = [&](std::size_t distance) { return here[best.length] == here[best.length - distance]; };
+    auto mayBeLonger = [&](std::size_t distance) { return here[best.length] == (here - distance)[best.length]; };
     if (at >= 1) {
         best = {matchLength(here, 1, most), 1};
         if (best.length == most) return best;
