@@ -16,6 +16,8 @@ constexpr int colorCount = 16;
 constexpr int bandRows = 6;
 constexpr char sixelOffset = 63;  // '?' is the sixel with no pixel set
 constexpr int shortestRepeat = 4;  // "!3x" is no shorter than "xxx"
+// Below this a second thread costs about what it saves.
+constexpr long long halvedPixels = 200000;
 // Columns without a colour shorter than this stay inside its span: writing
 // them costs about what selecting the colour again would.
 constexpr int shortestGap = 3;
@@ -156,9 +158,9 @@ void writeSixels(Writer& w, const uint8_t* bits, int start, int end) {
 
 // Every byte of a band: at most one sixel a column and colour, each span
 // with its colour selection, its carriage return and a skip to its start.
-std::size_t worstCaseBytes(const Framebuffer& p) {
-    std::size_t bands = static_cast<std::size_t>((p.height + bandRows - 1) / bandRows);
-    std::size_t width = static_cast<std::size_t>(p.width);
+std::size_t worstCaseBytes(int pixelWidth, int rows) {
+    std::size_t bands = static_cast<std::size_t>((rows + bandRows - 1) / bandRows);
+    std::size_t width = static_cast<std::size_t>(pixelWidth);
     return 64 + colorCount * 20 + bands * (colorCount * width + (width + 1) * 12 + 1);
 }
 
@@ -269,35 +271,115 @@ void writeSpans(Writer& w, const Band& band, const std::vector<Span>& spans, std
     }
 }
 
-}  // namespace
-
-void appendSixel(const Framebuffer& picture, std::string& out) {
-    const int width = picture.width > 0 ? picture.width : 0;
-    const int height = picture.height > 0 ? picture.height : 0;
-    // Reserved, not filled: the pages the picture never reaches are never
-    // touched, and all of it goes back once the picture is in out.
-    const std::unique_ptr<char[]> scratch(new char[worstCaseBytes(picture)]);
-    Writer w{scratch.get()};
-    w.put(introducer);
-    w.put("\"1;1;");
-    w.number(width);
-    w.put(';');
-    w.number(height);
-
-    Registers registers;
-    std::fill(std::begin(registers.of), std::end(registers.of), -1);
+// The bands of rows first to end, each but the first after its '-'.
+void writeBands(Writer& w, const Framebuffer& picture, int first, int end, Registers& registers) {
+    const int width = picture.width;
     Band band{width, std::vector<uint8_t>(static_cast<std::size_t>(colorCount) * static_cast<std::size_t>(width), 0), {}};
     std::vector<Span> spans;
     std::vector<bool> taken;
-    for (int top = 0; top < height; top += bandRows) {
+    for (int top = first; top < end; top += bandRows) {
         if (top > 0) w.put('-');
-        markBand(band, picture.pixels.data() + static_cast<std::size_t>(top) * width, std::min(bandRows, height - top));
+        markBand(band, picture.pixels.data() + static_cast<std::size_t>(top) * width, std::min(bandRows, end - top));
         collectSpans(band, registers.current, spans);
         writeSpans(w, band, spans, taken, picture.palette, registers);
         clearBand(band);
     }
-    w.put(terminator);
+}
+
+Registers freshRegisters() {
+    Registers registers;
+    std::fill(std::begin(registers.of), std::end(registers.of), -1);
+    return registers;
+}
+
+int digitsAt(const char*& at) {
+    int value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) value = value * 10 + (*at - '0');
+    return value;
+}
+
+// The lower half's bands, made with registers of their own, as they would
+// be after the upper half's: its numbers become the upper's for the colours
+// the upper defined, and the next ones for the rest, and a colour the upper
+// defined is only selected. Outside a colour's '#' no byte of sixel data is
+// a digit or '#'.
+void appendRenumbered(const char* from, const char* end, const Registers& lower, Registers& upper, std::string& out) {
+    int colorOf[colorCount];
+    for (int color = 0; color < colorCount; ++color) {
+        if (lower.of[color] >= 0) colorOf[lower.of[color]] = color;
+    }
+    char digits[16];
+    while (from < end) {
+        const char* hash = static_cast<const char*>(std::memchr(from, '#', static_cast<std::size_t>(end - from)));
+        if (hash == nullptr) hash = end;
+        out.append(from, static_cast<std::size_t>(hash - from));
+        if (hash == end) return;
+        const char* at = hash + 1;
+        const int color = colorOf[digitsAt(at)];
+        const bool definition = *at == ';';
+        const char* definitionEnd = at;
+        if (definition) {
+            // ";2;r;g;b" then the selection "#n" that follows every definition.
+            definitionEnd = static_cast<const char*>(std::memchr(at, '#', static_cast<std::size_t>(end - at)));
+            const char* selection = definitionEnd + 1;
+            digitsAt(selection);
+            from = selection;
+        } else {
+            from = at;
+        }
+        const bool known = upper.of[color] >= 0;
+        if (!known) upper.of[color] = upper.next++;
+        const std::string number(digits, static_cast<std::size_t>(formatting::writeDecimal(digits, upper.of[color])));
+        out += '#';
+        out += number;
+        if (definition && !known) {
+            out.append(at, static_cast<std::size_t>(definitionEnd - at));
+            out += '#';
+            out += number;
+        }
+        upper.current = color;
+    }
+}
+
+}  // namespace
+
+bool sixelInHalves(int pixelWidth, int pixelHeight) {
+    return pixelHeight >= 4 * bandRows && static_cast<long long>(pixelWidth) * pixelHeight >= halvedPixels;
+}
+
+void appendSixel(const Framebuffer& picture, std::string& out, RunBoth runBoth) {
+    const int width = picture.width > 0 ? picture.width : 0;
+    const int height = picture.height > 0 ? picture.height : 0;
+    // A large picture's bands in two halves made at once, the lower one's
+    // colour numbers put right after.
+    const int half = sixelInHalves(width, height) ? height / 2 / bandRows * bandRows : height;
+    // Reserved, not filled: the pages the picture never reaches are never
+    // touched, and all of it goes back once the picture is in out.
+    const std::unique_ptr<char[]> scratch(new char[worstCaseBytes(width, half)]);
+    Writer w{scratch.get()};
+    Registers registers = freshRegisters();
+    const auto upperHalf = [&] {
+        w.put(introducer);
+        w.put("\"1;1;");
+        w.number(width);
+        w.put(';');
+        w.number(height);
+        writeBands(w, picture, 0, half, registers);
+    };
+    if (half == height) {
+        upperHalf();
+        w.put(terminator);
+        out.append(scratch.get(), static_cast<std::size_t>(w.at - scratch.get()));
+        return;
+    }
+    const std::unique_ptr<char[]> lowerScratch(new char[worstCaseBytes(width, height - half)]);
+    Writer lower{lowerScratch.get()};
+    Registers lowerRegisters = freshRegisters();
+    runBoth(upperHalf, [&] { writeBands(lower, picture, half, height, lowerRegisters); });
+    out.reserve(out.size() + static_cast<std::size_t>(w.at - scratch.get()) + static_cast<std::size_t>(lower.at - lowerScratch.get()) + 64);
     out.append(scratch.get(), static_cast<std::size_t>(w.at - scratch.get()));
+    appendRenumbered(lowerScratch.get(), lower.at, lowerRegisters, registers, out);
+    out.append(terminator);
 }
 
 }  // namespace graphics

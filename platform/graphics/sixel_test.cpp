@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/os/alongside.h"
 #include "tests/harness/required_tool.h"
 #include "tests/support/picture_checks.h"
 
@@ -95,6 +96,7 @@ TEST(Sixel, DecodedElsewhereItGivesBackEveryPixel) {
         {"narrow-tall", picture_test::patterned(3, 61, 2)},
         {"graph-size", picture_test::patterned(640, 480, 3)},
         {"odd-size", picture_test::patterned(301, 203, 4)},
+        {"halves-of-150-and-151-rows", picture_test::patterned(700, 301, 5)},
     };
     for (const Case& c : cases) {
         Framebuffer decoded;
@@ -111,6 +113,28 @@ TEST(Sixel, DecodedElsewhereItGivesBackEveryPixel) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bands of a large picture made in two halves at once are the bytes of
+// the halves made in turn, and the lower half's colours are numbered as the
+// upper half left them: each colour defined once in the whole picture.
+TEST(Sixel, HalvesMadeAtOnceAreTheHalvesMadeInTurn) {
+    // Every colour in both halves.
+    const Framebuffer picture = picture_test::patterned(701, 301, 6);
+    ASSERT_TRUE(graphics::sixelInHalves(picture.width, picture.height));
+    const std::string inTurn = sixelOf(picture);
+    for (int round = 0; round < 20; ++round) {
+        std::string atOnce;
+        graphics::appendSixel(picture, atOnce, os::runAlongside);
+        ASSERT_EQ(atOnce, inTurn);
+    }
+    int definitions = 0;
+    for (std::size_t at = inTurn.find(";2;"); at != std::string::npos; at = inTurn.find(";2;", at + 1)) ++definitions;
+    EXPECT_EQ(definitions, 16);
 }
 
 }  // namespace

@@ -479,9 +479,10 @@ bool startPictures(graphics::PictureFormat* format) {
     format->palette = textScreenPalette(state.renderer.colorMode, replies.palette);
     // The picture is drawn next; a large one is then encoded in two halves
     // at once, and the second thread wakes while the first draws.
-    if (state.pictureKind == TerminalState::PictureKind::kitty && graphics::flatPngInHalves(picture.width, picture.height)) {
-        os::prepareAlongside();
-    }
+    const bool halved = state.pictureKind == TerminalState::PictureKind::kitty
+                            ? graphics::flatPngInHalves(picture.width, picture.height)
+                            : graphics::sixelInHalves(picture.width, picture.height);
+    if (halved) os::prepareAlongside();
     return true;
 }
 
@@ -509,7 +510,7 @@ void showPicture(const graphics::Framebuffer& picture) {
     if (kitty) {
         graphics::appendKittyImage(picture, pictureImageId, out, os::runAlongside);
     } else {
-        graphics::appendSixel(picture, out);
+        graphics::appendSixel(picture, out, os::runAlongside);
     }
     appendCursorMove(out, state.pictureGeometry.column, state.pictureGeometry.row);
     // Marked first: a restore that deletes no image costs nothing.
