@@ -17,8 +17,6 @@ constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 constexpr int bitsPerPixel = 4;
 constexpr int indexedColour = 3;
 constexpr std::size_t noFilter = 0;
-// Below this a second thread costs about what it saves.
-constexpr long long halvedPixels = 200000;
 
 void appendBigEndian(uint32_t value, std::string& out) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);

@@ -9,6 +9,10 @@ namespace graphics {
 // Returns when both are done.
 using RunBoth = void (*)(const std::function<void()>& first, const std::function<void()>& second);
 
+// The fewest pixels an encoder cuts in two: below this a second thread
+// costs about what it saves.
+inline constexpr long long halvedPixels = 200000;
+
 inline void runOneThenOther(const std::function<void()>& first, const std::function<void()>& second) {
     first();
     second();

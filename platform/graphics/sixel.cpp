@@ -16,8 +16,6 @@ constexpr int colorCount = 16;
 constexpr int bandRows = 6;
 constexpr char sixelOffset = 63;  // '?' is the sixel with no pixel set
 constexpr int shortestRepeat = 4;  // "!3x" is no shorter than "xxx"
-// Below this a second thread costs about what it saves.
-constexpr long long halvedPixels = 200000;
 // Columns without a colour shorter than this stay inside its span: writing
 // them costs about what selecting the colour again would.
 constexpr int shortestGap = 3;
@@ -329,15 +327,14 @@ void appendRenumbered(const char* from, const char* end, const Registers& lower,
         }
         const bool known = upper.of[color] >= 0;
         if (!known) upper.of[color] = upper.next++;
-        const std::string number(digits, static_cast<std::size_t>(formatting::writeDecimal(digits, upper.of[color])));
+        const std::size_t length = static_cast<std::size_t>(formatting::writeDecimal(digits, upper.of[color]));
         out += '#';
-        out += number;
+        out.append(digits, length);
         if (definition && !known) {
             out.append(at, static_cast<std::size_t>(definitionEnd - at));
             out += '#';
-            out += number;
+            out.append(digits, length);
         }
-        upper.current = color;
     }
 }
 
